@@ -1,0 +1,124 @@
+#include "base/string.h"
+
+#include <string.h>
+
+#include "port/env.h"
+
+namespace zivra {
+
+namespace {
+
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// A buffer of length + 1 bytes holding the first length bytes of a, then
+// those of b, then a NUL byte.
+char* NewBuffer(const char* a, int32_t a_length, const char* b,
+                int32_t b_length) {
+  int32_t length = a_length + b_length;
+  char* buffer = static_cast<char*>(g_env->Malloc(static_cast<size_t>(length) + 1));
+  if (a_length > 0) memcpy(buffer, a, static_cast<size_t>(a_length));
+  if (b_length > 0) memcpy(buffer + a_length, b, static_cast<size_t>(b_length));
+  buffer[length] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+String::String() : length(0), data(NewBuffer(nullptr, 0, nullptr, 0)) {}
+
+String::String(const char* text)
+    : length(text == nullptr ? 0 : static_cast<int32_t>(strlen(text))),
+      data(NewBuffer(text, length, nullptr, 0)) {}
+
+String::String(int32_t count, const char* bytes)
+    : length(count > 0 && bytes != nullptr ? count : 0),
+      data(NewBuffer(bytes, length, nullptr, 0)) {}
+
+String::String(const String& other)
+    : length(other.length), data(NewBuffer(other.data, length, nullptr, 0)) {}
+
+String::~String() { g_env->Free(data); }
+
+bool String::Equals(const String& other) const {
+  return length == other.length &&
+         memcmp(data, other.data, static_cast<size_t>(length)) == 0;
+}
+
+// The searches read the text only up to its first NUL byte, so a position
+// behind an inner NUL byte finds nothing.
+bool String::Searchable(int32_t pos) const {
+  return pos >= 0 && pos < length &&
+         memchr(data, '\0', static_cast<size_t>(pos)) == nullptr;
+}
+
+int32_t String::FindChar(char ch, int32_t pos) const {
+  if (!Searchable(pos)) return -1;
+  for (int32_t i = pos;; ++i) {
+    if (data[i] == ch) return i;
+    if (data[i] == '\0') return -1;
+  }
+}
+
+int32_t String::Find(const String& other, int32_t pos) const {
+  if (!Searchable(pos)) return -1;
+  const char* found = strstr(data + pos, other.data);
+  return found == nullptr ? -1 : static_cast<int32_t>(found - data);
+}
+
+int32_t String::ReplaceChar(const char& from, const char& to) {
+  // Copied first: from and to may refer to bytes of this very text.
+  const char f = from, t = to;
+  int32_t replaced = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    if (data[i] == f) {
+      data[i] = t;
+      ++replaced;
+    }
+  }
+  return replaced;
+}
+
+bool String::StartsWithNoCase(const String& prefix) const {
+  if (length < prefix.length) return false;
+  for (int32_t i = 0; i < prefix.length; ++i) {
+    if (LowerAscii(data[i]) != LowerAscii(prefix.data[i])) return false;
+    if (data[i] == '\0') return true;
+  }
+  return true;
+}
+
+String& String::Assign(const String& other) {
+  char* buffer = NewBuffer(other.data, other.length, nullptr, 0);
+  g_env->Free(data);
+  data = buffer;
+  length = other.length;
+  return *this;
+}
+
+String& String::Append(const String& other) {
+  char* buffer = NewBuffer(data, length, other.data, other.length);
+  g_env->Free(data);
+  data = buffer;
+  length += other.length;
+  return *this;
+}
+
+String String::Concat(const String& other) const {
+  String result;
+  g_env->Free(result.data);
+  result.data = NewBuffer(data, length, other.data, other.length);
+  result.length = length + other.length;
+  return result;
+}
+
+String String::ToLower() const {
+  String result(*this);
+  for (int32_t i = 0; i < result.length; ++i) {
+    result.data[i] = LowerAscii(result.data[i]);
+  }
+  return result;
+}
+
+}  // namespace zivra

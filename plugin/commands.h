@@ -1,0 +1,17 @@
+// The exported commands, in the installer's export form: cdecl, five
+// parameters, nothing returned. Arguments come from the installer's stack.
+#ifndef ZIVRA_PLUGIN_COMMANDS_H_
+#define ZIVRA_PLUGIN_COMMANDS_H_
+
+#include "plugin/stack.h"
+
+namespace zivra {
+
+extern "C" {
+void QueryEditions(WindowHandle parent, int string_size, char* variables,
+                   stack_t** stacktop, extra_parameters* extra);
+}
+
+}  // namespace zivra
+
+#endif  // ZIVRA_PLUGIN_COMMANDS_H_

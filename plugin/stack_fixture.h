@@ -1,0 +1,48 @@
+// A stand-in installer for command tests: a stack of global memory entries
+// built as the installer builds it, over a FakeEnv that checks every entry
+// is released exactly once.
+#ifndef ZIVRA_PLUGIN_STACK_FIXTURE_H_
+#define ZIVRA_PLUGIN_STACK_FIXTURE_H_
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "plugin/stack.h"
+#include "port/fake_env.h"
+
+namespace zivra {
+
+class StackFixture : public ::testing::Test {
+ protected:
+  static const int kStringSize = 1024;
+
+  // Pushes texts so that the first one ends on top, as a script's first
+  // argument does.
+  void Push(const std::vector<std::string>& texts) {
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+      stack_t* entry = static_cast<stack_t*>(env_.NewEntry(*it));
+      entry->next = top_;
+      top_ = entry;
+    }
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (stack_t* e = top_; e != nullptr; e = e->next) texts.push_back(e->text);
+    return texts;
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(env_.bad_global_frees, 0);
+    // Only the entries still on the stack may be live.
+    EXPECT_EQ(env_.live_blocks.size(), Texts().size());
+  }
+
+  FakeEnv env_;
+  stack_t* top_ = nullptr;
+};
+
+}  // namespace zivra
+
+#endif  // ZIVRA_PLUGIN_STACK_FIXTURE_H_

@@ -1,0 +1,141 @@
+#include "port/fake_env.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <malloc.h>
+
+namespace zivra {
+
+namespace {
+
+// Heap blocks stay plain C blocks, so a block may be released under another
+// Env than the one that made it; their sizes are asked of the heap.
+size_t BlockSize(void* block) {
+#ifdef _WIN32
+  return _msize(block);
+#else
+  return malloc_usable_size(block);
+#endif
+}
+
+}  // namespace
+
+FakeEnv::FakeEnv() : previous_(g_env) { g_env = this; }
+
+FakeEnv::~FakeEnv() {
+  g_env = previous_;
+  for (auto& block : live_blocks) free(block.first);
+}
+
+void* FakeEnv::Malloc(size_t size) {
+  if (size >= fail_malloc_from) return nullptr;
+  void* block = malloc(size);
+  if (block == nullptr) return nullptr;
+  live_heap_bytes += BlockSize(block);
+  if (live_heap_bytes > peak_heap_bytes) peak_heap_bytes = live_heap_bytes;
+  return block;
+}
+
+void FakeEnv::Free(void* block) {
+  if (block == nullptr) return;
+  size_t size = BlockSize(block);
+  live_heap_bytes -= size < live_heap_bytes ? size : live_heap_bytes;
+  free(block);
+}
+
+void* FakeEnv::GlobalAllocZeroed(uint32_t size) {
+  if (fail_global_alloc) return nullptr;
+  void* block = calloc(1, size);
+  live_blocks[block] = size;
+  return block;
+}
+
+void FakeEnv::GlobalFree(void* block) {
+  ++global_frees;
+  auto it = live_blocks.find(block);
+  if (it == live_blocks.end()) {
+    ++bad_global_frees;
+    return;
+  }
+  live_blocks.erase(it);
+  free(block);
+}
+
+void* FakeEnv::NewEntry(const std::string& text, uint32_t text_capacity) {
+  if (text.size() + 1 > text_capacity) text_capacity = text.size() + 1;
+  char* block = static_cast<char*>(calloc(1, sizeof(void*) + text_capacity));
+  memcpy(block + sizeof(void*), text.c_str(), text.size() + 1);
+  live_blocks[block] = sizeof(void*) + text_capacity;
+  return block;
+}
+
+long FakeEnv::OpenSoftwareKey(RegKey* key) {
+  *key = nullptr;
+  if (open_status != kRegSuccess) return open_status;
+  ++open_keys;
+  *key = this;
+  return kRegSuccess;
+}
+
+long FakeEnv::EnumSubkey(RegKey, uint32_t index, char* name,
+                         uint32_t* capacity) {
+  ++enum_calls;
+  if (index >= subkeys.size()) return status_past_end;
+  const Subkey& subkey = subkeys[index];
+  if (subkey.status != kRegSuccess) return subkey.status;
+  if (subkey.name.size() + 1 > *capacity) return kRegMoreData;
+  memcpy(name, subkey.name.c_str(), subkey.name.size() + 1);
+  *capacity = static_cast<uint32_t>(subkey.name.size());
+  return kRegSuccess;
+}
+
+void FakeEnv::CloseKey(RegKey) { --open_keys; }
+
+int64_t FakeEnv::FileStatusSize(const char* path) {
+  int64_t size = Env::FileStatusSize(path);
+  return override_status_size && size >= 0 ? status_size : size;
+}
+
+File* FakeEnv::OpenRead(const char* path) {
+  return fail_open_read ? nullptr : Env::OpenRead(path);
+}
+
+size_t FakeEnv::Read(File* file, void* bytes, size_t count) {
+  size_t got = Env::Read(file, bytes, count);
+  return short_read && got > 0 ? got - 1 : got;
+}
+
+size_t FakeEnv::Write(File* file, const void* bytes, size_t count) {
+  if (short_write) return Env::Write(file, bytes, count / 2);
+  return Env::Write(file, bytes, count);
+}
+
+bool FakeEnv::Sync(File* file) { return !fail_sync && Env::Sync(file); }
+
+bool FakeEnv::Close(File* file) {
+  bool closed = Env::Close(file);
+  return closed && !fail_close;
+}
+
+void FakeEnv::MakeFolder(const char* path) {
+  folders_requested.push_back(path);
+  Env::MakeFolder(path);
+}
+
+File* FakeEnv::CreateTemp(const char* target, char* temp_path) {
+  if (fail_create_temp) return nullptr;
+  File* file = Env::CreateTemp(target, temp_path);
+  if (file != nullptr) temps_created.push_back(temp_path);
+  return file;
+}
+
+bool FakeEnv::Replace(const char* temp, const char* target) {
+  ++replaces;
+  return !fail_replace && Env::Replace(temp, target);
+}
+
+void FakeEnv::Remove(const char* path) { Env::Remove(path); }
+
+int64_t FakeEnv::Now() { return fixed_clock ? now : Env::Now(); }
+
+}  // namespace zivra

@@ -1,0 +1,94 @@
+// FakeEnv: the platform with seams for tests, in both builds. It counts and
+// checks installer global memory, serves an in-memory HKCU\Software whose
+// enumeration statuses a test scripts, can make any step of reading or
+// writing a file fail, records folder requests, and can fix the clock.
+// Everything it does not fake goes to the platform's own Env.
+#ifndef ZIVRA_PORT_FAKE_ENV_H_
+#define ZIVRA_PORT_FAKE_ENV_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "port/env.h"
+
+namespace zivra {
+
+class FakeEnv : public Env {
+ public:
+  FakeEnv();   // installs itself in g_env
+  ~FakeEnv();  // puts the previous Env back
+
+  // --- heap
+  void* Malloc(size_t size) override;
+  void Free(void* block) override;
+  // Malloc of this many bytes or more fails.
+  size_t fail_malloc_from = static_cast<size_t>(-1);
+  size_t live_heap_bytes = 0;
+  size_t peak_heap_bytes = 0;
+
+  // --- installer global memory
+  void* GlobalAllocZeroed(uint32_t size) override;
+  void GlobalFree(void* block) override;
+  // Makes a stack entry as an installer does and returns it.
+  void* NewEntry(const std::string& text, uint32_t text_capacity = 1024);
+  bool fail_global_alloc = false;
+  std::map<void*, uint32_t> live_blocks;  // block -> size
+  int global_frees = 0;
+  int bad_global_frees = 0;  // blocks freed twice or never allocated here
+
+  // --- registry
+  struct Subkey {
+    std::string name;
+    long status;  // what EnumSubkey answers at this index
+  };
+  long EnumSubkey(RegKey key, uint32_t index, char* name,
+                  uint32_t* capacity) override;
+  long OpenSoftwareKey(RegKey* key) override;
+  void CloseKey(RegKey key) override;
+  void AddSubkey(const std::string& name, long status = kRegSuccess) {
+    subkeys.push_back(Subkey{name, status});
+  }
+  std::vector<Subkey> subkeys;
+  long open_status = kRegSuccess;
+  // Past the last subkey: kRegNoMoreItems, or a status a test chooses.
+  long status_past_end = kRegNoMoreItems;
+  int open_keys = 0;
+  int enum_calls = 0;
+
+  // --- files
+  int64_t FileStatusSize(const char* path) override;
+  File* OpenRead(const char* path) override;
+  size_t Read(File* file, void* bytes, size_t count) override;
+  size_t Write(File* file, const void* bytes, size_t count) override;
+  bool Sync(File* file) override;
+  bool Close(File* file) override;
+  void MakeFolder(const char* path) override;
+  File* CreateTemp(const char* target, char* temp_path) override;
+  bool Replace(const char* temp, const char* target) override;
+  void Remove(const char* path) override;
+  bool override_status_size = false;
+  int64_t status_size = 0;
+  bool fail_open_read = false;
+  bool short_read = false;
+  bool fail_create_temp = false;
+  bool short_write = false;
+  bool fail_sync = false;
+  bool fail_close = false;  // closes the file, then reports failure
+  bool fail_replace = false;
+  std::vector<std::string> folders_requested;
+  std::vector<std::string> temps_created;
+  int replaces = 0;
+
+  // --- clock
+  int64_t Now() override;
+  bool fixed_clock = false;
+  int64_t now = 0;
+
+ private:
+  Env* previous_;
+};
+
+}  // namespace zivra
+
+#endif  // ZIVRA_PORT_FAKE_ENV_H_
