@@ -1,0 +1,43 @@
+# Front door. Every target first makes sure the toolchain is installed.
+MAKEFLAGS += --no-print-directory
+JOBS ?= $(shell nproc)
+NATIVE := build/native
+WIN32 := build/win32
+DIST := $(CURDIR)/dist
+
+.PHONY: all toolchain native win32 dist test test-native test-win32 demo clean
+
+all: dist
+
+toolchain:
+	@bash scripts/install-toolchain.sh
+
+native: toolchain
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(NATIVE) -j $(JOBS)
+
+win32: toolchain
+	@cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DZIVRA_DIST_DIR=$(DIST) >/dev/null
+	@cmake --build $(WIN32) -j $(JOBS)
+
+# The release folder, in the layout of an NSIS installation.
+dist: win32
+	@rm -rf $(DIST)
+	@cmake --install $(WIN32) --prefix $(DIST) >/dev/null
+	@echo "dist: $$(cd $(DIST) && find . -type f | sort | tr '\n' ' ')"
+
+test-native: native
+	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
+
+# Unit tests under wine, the host tier and the installer tier.
+test-win32: dist
+	@cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
+
+test: test-native test-win32
+
+demo: dist
+	@bash examples/demo.sh $(DIST) $(CURDIR)/$(WIN32)
+
+clean:
+	rm -rf build dist
