@@ -1,0 +1,218 @@
+#include "base/array.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "port/fake_env.h"
+
+namespace zivra {
+namespace {
+
+std::vector<std::string> Elements(Array<String>& a) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < a.Count(); ++i) out.push_back(a.At(i).data);
+  return out;
+}
+
+#if defined(_WIN32) && defined(__i386__)
+#define ZIVRA_THISCALL __attribute__((thiscall))
+#else
+#define ZIVRA_THISCALL
+#endif
+
+// The virtual interface in its slot order, as callers through a table see it.
+TEST(ArrayTest, VirtualInterfaceIsInSlotOrder) {
+  struct Table {
+    void* count;
+    void* type_name;
+    void* element_size;
+    void* data;
+    void* reserved;
+    void* add;
+  };
+  Array<void*> a(1, 1);
+  Array<void*> b(4, 2);
+  // Both objects share one table, whose first six slots are the interface.
+  EXPECT_EQ(*reinterpret_cast<void**>(&a), *reinterpret_cast<void**>(&b));
+  typedef int32_t(ZIVRA_THISCALL * CountFn)(Array<void*>*);
+  typedef const char*(ZIVRA_THISCALL * NameFn)(Array<void*>*);
+  const Table* table = *reinterpret_cast<Table**>(&b);
+  EXPECT_EQ(reinterpret_cast<CountFn>(table->count)(&b), 0);
+  EXPECT_STREQ(reinterpret_cast<NameFn>(table->type_name)(&b), "void");
+  EXPECT_EQ(reinterpret_cast<CountFn>(table->element_size)(&b),
+            static_cast<int32_t>(sizeof(void*)));
+}
+
+TEST(ArrayTest, Instances) {
+  Array<String> strings(1, 1);
+  Array<void*> pointers(1, 1);
+  EXPECT_STREQ(strings.TypeName(), "String");
+  EXPECT_STREQ(pointers.TypeName(), "void");
+  EXPECT_EQ(strings.ElementSize(), static_cast<int32_t>(sizeof(String)));
+  EXPECT_EQ(pointers.ElementSize(), static_cast<int32_t>(sizeof(void*)));
+#if defined(_WIN32) && !defined(_WIN64)
+  // The shipped module is a 32-bit library.
+  EXPECT_EQ(strings.ElementSize(), 8);
+  EXPECT_EQ(pointers.ElementSize(), 4);
+#endif
+}
+
+TEST(ArrayTest, Construction) {
+  Array<String> negative(-3, -1);
+  EXPECT_EQ(negative.count, 0);
+  EXPECT_EQ(negative.capacity, 0);
+  EXPECT_EQ(negative.growBy, 0);
+  EXPECT_EQ(negative.Data(), nullptr);
+  Array<String> empty(0, 1);
+  empty.Add(String("a"));
+  EXPECT_EQ(empty.capacity, 1);
+  EXPECT_EQ(empty.Count(), 1);
+}
+
+TEST(ArrayTest, GrowthSequence) {
+  Array<String> a(1, 1);
+  std::vector<int32_t> capacities;
+  std::vector<std::string> added;
+  for (int i = 0; i < 25; ++i) {
+    added.push_back(std::to_string(i));
+    a.Add(String(added.back().c_str()));
+    if (capacities.empty() || capacities.back() != a.capacity) {
+      capacities.push_back(a.capacity);
+    }
+  }
+  std::vector<int32_t> want;
+  for (int c = 1; c <= 20; ++c) want.push_back(c);
+  want.insert(want.end(), {22, 24, 26});
+  EXPECT_EQ(capacities, want);
+  EXPECT_EQ(a.Count(), 25);
+  EXPECT_EQ(Elements(a), added);
+}
+
+TEST(ArrayTest, GrowthRule) {
+  struct Case {
+    int32_t capacity, grow_by, after;
+  } cases[] = {{10, 5, 15}, {100, 1, 110}, {20, 1, 22}, {19, 1, 20}, {1, 3, 4}};
+  for (const Case& c : cases) {
+    Array<void*> a(c.capacity, c.grow_by);
+    for (int32_t i = 0; i <= c.capacity; ++i) a.Add(nullptr);
+    EXPECT_EQ(a.capacity, c.after) << c.capacity << " + " << c.grow_by;
+    EXPECT_EQ(a.count, c.capacity + 1);
+  }
+}
+
+TEST(ArrayTest, FullArrayWithoutGrowthOverwritesLast) {
+  Array<String> a(2, 0);
+  a.Add(String("x"));
+  a.Add(String("y"));
+  String& slot = a.Add(String("z"));
+  EXPECT_EQ(a.Count(), 2);
+  EXPECT_EQ(a.capacity, 2);
+  EXPECT_EQ(Elements(a), (std::vector<std::string>{"x", "z"}));
+  EXPECT_EQ(&slot, &a.items[1]);
+}
+
+TEST(ArrayTest, NoSlotAtAllIsSafe) {
+  Array<String> a(0, 0);
+  a.Add(String("lost"));
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(a.Data(), nullptr);
+  a.At(0);
+}
+
+TEST(ArrayTest, Resize) {
+  auto filled = [](Array<String>& a, int n) {
+    for (int i = 0; i < n; ++i) a.Add(String(std::to_string(i).c_str()));
+  };
+  {
+    Array<String> a(8, 1);
+    filled(a, 5);
+    a.Resize(3, true);
+    EXPECT_EQ(a.capacity, 3);
+    EXPECT_EQ(Elements(a), (std::vector<std::string>{"0", "1", "2"}));
+  }
+  {
+    Array<String> a(8, 1);
+    filled(a, 5);
+    a.Resize(12, true);
+    EXPECT_EQ(a.capacity, 12);
+    EXPECT_EQ(Elements(a), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    a.Resize(12, false);  // same capacity: nothing changes
+    EXPECT_EQ(a.Count(), 5);
+    a.Resize(16, false);
+    EXPECT_EQ(a.capacity, 16);
+    EXPECT_EQ(a.Count(), 0);
+  }
+  {
+    Array<String> a(4, 1);
+    filled(a, 4);
+    a.Resize(0, true);
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(a.capacity, 0);
+    EXPECT_EQ(a.Data(), nullptr);
+    a.Add(String("again"));
+    EXPECT_EQ(a.capacity, 1);
+    EXPECT_EQ(a.Count(), 1);
+  }
+}
+
+TEST(ArrayTest, AtClamps) {
+  Array<String> a(1, 1);
+  a.Add(String("first"));
+  a.Add(String("middle"));
+  a.Add(String("last"));
+  EXPECT_STREQ(a.At(-1).data, "first");
+  EXPECT_STREQ(a.At(1).data, "middle");
+  EXPECT_STREQ(a.At(3).data, "last");
+  EXPECT_STREQ(a.At(8).data, "last");
+}
+
+TEST(ArrayTest, ReservedChangesNothing) {
+  Array<String> a(4, 1);
+  a.Add(String("x"));
+  a.Reserved(7, -7);
+  EXPECT_EQ(a.Count(), 1);
+  EXPECT_EQ(a.capacity, 4);
+  EXPECT_STREQ(a.At(0).data, "x");
+}
+
+TEST(ArrayTest, AddStoresACopy) {
+  Array<String> a(1, 1);
+  String s("abc");
+  a.Add(s);
+  s.ReplaceChar('a', 'z');
+  EXPECT_STREQ(a.At(0).data, "abc");
+}
+
+TEST(ArrayTest, AddingOwnElementWhileGrowing) {
+  Array<String> a(1, 1);
+  a.Add(String("self"));
+  a.Add(a.At(0));  // the old block goes away during this Add
+  EXPECT_EQ(Elements(a), (std::vector<std::string>{"self", "self"}));
+}
+
+TEST(ArrayTest, ReleasesEverything) {
+  FakeEnv env;
+  {
+    Array<String> a(1, 1);
+    for (int i = 0; i < 40; ++i) a.Add(String("element"));
+    a.Resize(5, true);
+  }
+  EXPECT_EQ(env.live_heap_bytes, 0u);
+}
+
+TEST(ArrayTest, NoMemoryToGrowKeepsElements) {
+  Array<void*> a(2, 1);
+  int x, y, z;
+  a.Add(&x);
+  a.Add(&y);
+  FakeEnv env;
+  env.fail_malloc_from = 0;
+  a.Add(&z);
+  EXPECT_EQ(a.Count(), 2);
+  EXPECT_EQ(a.At(0), &x);
+  EXPECT_EQ(a.At(1), &z);
+}
+
+}  // namespace
+}  // namespace zivra

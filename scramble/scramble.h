@@ -1,0 +1,24 @@
+// The scrambled file format: every byte is the plain byte XOR one keystream
+// byte. The keystream is MotherRandom's outputs, least significant byte
+// first, seeded with the key of the path text. No header, length or
+// checksum, so the same call scrambles and unscrambles.
+#ifndef ZIVRA_SCRAMBLE_SCRAMBLE_H_
+#define ZIVRA_SCRAMBLE_SCRAMBLE_H_
+
+#include <stdint.h>
+
+#include "base/string.h"
+
+namespace zivra {
+
+// djb2 over the ASCII-lower-cased path text, with the backslash hashed as a
+// slash and bytes taken as signed 8-bit values.
+uint32_t PathKey(const String& path);
+
+// Scrambles count bytes in place; a count of 0 or less touches nothing, and
+// bytes may then be null.
+void Scramble(const String& path, char* bytes, int32_t count);
+
+}  // namespace zivra
+
+#endif  // ZIVRA_SCRAMBLE_SCRAMBLE_H_

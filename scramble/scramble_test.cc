@@ -1,0 +1,157 @@
+#include "scramble/scramble.h"
+
+#include <stdlib.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "port/fake_env.h"
+#include "scramble/mother_random.h"
+#include "vectors.h"
+
+namespace zivra {
+namespace {
+
+// Rows of a vector table: tab-separated fields, # starts a comment line.
+std::vector<std::vector<std::string>> Rows(const char* table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(table);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, '\t')) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// "-" stands for no bytes.
+std::string Unhex(const std::string& hex) {
+  std::string bytes;
+  if (hex == "-") return bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<char>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+  }
+  return bytes;
+}
+
+String Path(const std::string& bytes) {
+  return String(static_cast<int32_t>(bytes.size()), bytes.data());
+}
+
+TEST(PathKeyTest, PublishedVectors) {
+  auto rows = Rows(kPathKeyVectors);
+  ASSERT_GE(rows.size(), 10u);
+  for (const auto& row : rows) {
+    EXPECT_EQ(PathKey(Path(Unhex(row[0]))), strtoul(row[1].c_str(), nullptr, 10))
+        << row[0];
+  }
+}
+
+TEST(PathKeyTest, FoldsAsciiCaseAndSlashesOnly) {
+  struct Case {
+    const char* path;
+    uint32_t key;
+  } cases[] = {
+      {"", 5381},
+      {"c:/a", 2090096178u},
+      {"C:\\A", 2090096178u},
+      {"\xC4", 177513},  // 5381 * 33 - 60: the byte counts as signed
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathKey(String(c.path)), c.key) << c.path;
+  EXPECT_NE(PathKey(String("x\xC4")), PathKey(String("x\xE4")));
+  EXPECT_NE(PathKey(String("a//b")), PathKey(String("a/b")));
+  EXPECT_EQ(PathKey(String("[@]")), PathKey(String("[@]").ToLower()));
+}
+
+TEST(MotherRandomTest, PublishedVectors) {
+  auto rows = Rows(kMotherOutputVectors);
+  ASSERT_GE(rows.size(), 4u);
+  for (const auto& row : rows) {
+    MotherRandom random(static_cast<uint32_t>(strtoul(row[0].c_str(), nullptr, 10)));
+    std::istringstream outputs(row[1]);
+    std::string hex;
+    int n = 0;
+    while (outputs >> hex) {
+      EXPECT_EQ(random.Next(), strtoul(hex.c_str(), nullptr, 16))
+          << "seed " << row[0] << " output " << n + 1;
+      ++n;
+    }
+    EXPECT_EQ(n, 24);
+  }
+}
+
+TEST(MotherRandomTest, KeptValuesStayBelow2To32) {
+  MotherRandom random(0xFFFFFFFFu);
+  for (int i = 0; i < 1000; ++i) {
+    random.Next();
+    for (uint64_t v : {random.x0, random.x1, random.x2, random.x3, random.carry}) {
+      ASSERT_LT(v, uint64_t{1} << 32);
+    }
+  }
+  EXPECT_EQ(MotherRandom(5381).Next(), 0x76E225EAu);
+}
+
+TEST(ScrambleTest, PublishedVectors) {
+  auto rows = Rows(kScrambleVectors);
+  ASSERT_GE(rows.size(), 10u);
+  for (const auto& row : rows) {
+    std::string plain = Unhex(row[1]), want = Unhex(row[2]);
+    std::string bytes = plain;
+    Scramble(Path(Unhex(row[0])), &bytes[0], static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(bytes, want) << row[0] << " " << plain.size() << " bytes";
+    Scramble(Path(Unhex(row[0])), &bytes[0], static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(bytes, plain) << "scrambling twice restores the plain bytes";
+  }
+}
+
+TEST(ScrambleTest, KeystreamLayout) {
+  // Byte k is byte k mod 4 of output k div 4 + 1, least significant first;
+  // five bytes draw two outputs.
+  String path("C:\\Zivra\\f.dat");
+  MotherRandom random(PathKey(path));
+  uint32_t first = random.Next(), second = random.Next();
+  char bytes[5] = {0, 0, 0, 0, 0};
+  Scramble(path, bytes, 5);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(static_cast<unsigned char>(bytes[k]), (first >> (8 * k)) & 0xFF);
+  }
+  EXPECT_EQ(static_cast<unsigned char>(bytes[4]), second & 0xFF);
+}
+
+TEST(ScrambleTest, PrefixesAndEquivalentPaths) {
+  std::string plain = "a plain content of some length";
+  std::string whole = plain;
+  Scramble(String("C:\\Data\\F.dat"), &whole[0], static_cast<int32_t>(whole.size()));
+  for (size_t n = 0; n <= plain.size(); ++n) {
+    std::string part = plain.substr(0, n);
+    Scramble(String("c:/data/f.DAT"), &part[0], static_cast<int32_t>(n));
+    EXPECT_EQ(part, whole.substr(0, n));
+  }
+}
+
+TEST(ScrambleTest, NothingToScramble) {
+  char bytes[4] = {'a', 'b', 'c', 'd'};
+  Scramble(String("p"), bytes, 0);
+  Scramble(String("p"), bytes, -3);
+  EXPECT_EQ(std::string(bytes, 4), "abcd");
+  Scramble(String("p"), nullptr, 0);
+  Scramble(String("p"), nullptr, -1);
+}
+
+TEST(ScrambleTest, AllocatesNothing) {
+  String path("C:\\Users\\Public\\Zivra\\editions.dat");
+  std::vector<char> bytes(4096, 'x');
+  FakeEnv env;
+  env.fail_malloc_from = 0;  // any allocation would fail
+  Scramble(path, bytes.data(), static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(env.peak_heap_bytes, 0u);
+}
+
+}  // namespace
+}  // namespace zivra
