@@ -8,6 +8,10 @@
 namespace zivra {
 
 extern "C" {
+void WriteScrambled(WindowHandle parent, int string_size, char* variables,
+                    stack_t** stacktop, extra_parameters* extra);
+void AppendScrambled(WindowHandle parent, int string_size, char* variables,
+                     stack_t** stacktop, extra_parameters* extra);
 void QueryEditions(WindowHandle parent, int string_size, char* variables,
                    stack_t** stacktop, extra_parameters* extra);
 }

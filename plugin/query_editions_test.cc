@@ -36,14 +36,9 @@ TEST_F(QueryEditionsTest, PrefixMatching) {
   for (const Case& c : cases) {
     env_.subkeys.clear();
     for (const std::string& name : c.subkeys) env_.AddSubkey(name);
-    top_ = nullptr;
     EXPECT_EQ(Query({c.prefix}), std::vector<std::string>{c.want})
         << "prefix " << c.prefix;
-    while (top_ != nullptr) {
-      stack_t* next = top_->next;
-      env_.GlobalFree(top_);
-      top_ = next;
-    }
+    Clear();
   }
 }
 

@@ -33,6 +33,15 @@ class StackFixture : public ::testing::Test {
     return texts;
   }
 
+  // Takes every entry off the stack, as a script's Pops would.
+  void Clear() {
+    while (top_ != nullptr) {
+      stack_t* next = top_->next;
+      env_.GlobalFree(top_);
+      top_ = next;
+    }
+  }
+
   void TearDown() override {
     EXPECT_EQ(env_.bad_global_frees, 0);
     // Only the entries still on the stack may be live.

@@ -76,7 +76,8 @@ class Env {
   virtual int64_t Now();
 
  protected:
-  ~Env() {}
+  // Trivial, so the platform's Env outlives every object that uses it.
+  ~Env() = default;
 };
 
 // The environment in use; Env::Default() unless a test installed another.

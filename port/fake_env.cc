@@ -119,7 +119,7 @@ bool FakeEnv::Close(File* file) {
 
 void FakeEnv::MakeFolder(const char* path) {
   folders_requested.push_back(path);
-  Env::MakeFolder(path);
+  if (make_folders) Env::MakeFolder(path);
 }
 
 File* FakeEnv::CreateTemp(const char* target, char* temp_path) {

@@ -76,6 +76,7 @@ class FakeEnv : public Env {
   bool fail_sync = false;
   bool fail_close = false;  // closes the file, then reports failure
   bool fail_replace = false;
+  bool make_folders = true;  // false: folder requests are only recorded
   std::vector<std::string> folders_requested;
   std::vector<std::string> temps_created;
   int replaces = 0;

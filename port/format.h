@@ -11,8 +11,10 @@ namespace zivra {
 
 #ifdef _WIN32
 typedef wchar_t WChar;
+#define ZIVRA_WIDE(text) L##text
 #else
 typedef char16_t WChar;
+#define ZIVRA_WIDE(text) u##text
 #endif
 
 // Number of bytes the formatted text takes, the NUL not counted; -1 when the

@@ -1,0 +1,58 @@
+// Runs the writing commands as an installer would, on files in a fresh test
+// folder, and reads the files back through the scrambler.
+#ifndef ZIVRA_PLUGIN_COMMAND_FIXTURE_H_
+#define ZIVRA_PLUGIN_COMMAND_FIXTURE_H_
+
+#include <string>
+#include <vector>
+
+#include "plugin/commands.h"
+#include "plugin/stack_fixture.h"
+#include "port/test_folder.h"
+#include "scramble/scramble.h"
+
+namespace zivra {
+
+class CommandFixture : public StackFixture {
+ protected:
+  typedef void (*Command)(WindowHandle, int, char*, stack_t**,
+                          extra_parameters*);
+
+  // Calls command with args in script order; returns what it left.
+  std::vector<std::string> Run(Command command,
+                               const std::vector<std::string>& args) {
+    Push(args);
+    command(nullptr, kStringSize, nullptr, &top_, nullptr);
+    return Texts();
+  }
+  void Write(const std::string& path, const std::string& text) {
+    EXPECT_TRUE(Run(WriteScrambled, {path, text}).empty());
+  }
+  void Append(const std::string& path, const std::string& text) {
+    EXPECT_TRUE(Run(AppendScrambled, {path, text}).empty());
+  }
+
+  // The path text of name inside the test folder.
+  std::string PathOf(const std::string& name) { return folder_.Path(name); }
+
+  static std::string Scrambled(const std::string& path_text,
+                               std::string bytes) {
+    String key(path_text.c_str());
+    Scramble(key, bytes.empty() ? nullptr : &bytes[0],
+             static_cast<int32_t>(bytes.size()));
+    return bytes;
+  }
+  // The plain content of a file, read with the key of path_text.
+  std::string Plain(const std::string& name, const std::string& path_text) {
+    return Scrambled(path_text, folder_.Read(name));
+  }
+  std::string Plain(const std::string& name) {
+    return Plain(name, PathOf(name));
+  }
+
+  TestFolder folder_;
+};
+
+}  // namespace zivra
+
+#endif  // ZIVRA_PLUGIN_COMMAND_FIXTURE_H_

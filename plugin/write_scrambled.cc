@@ -1,0 +1,24 @@
+// WriteScrambled: a text, scrambled under the path text, as the whole
+// content of the file; missing folders are created.
+#include <string.h>
+
+#include "base/string.h"
+#include "plugin/commands.h"
+#include "scramble/scramble.h"
+#include "storage/system.h"
+
+namespace zivra {
+
+extern "C" void WriteScrambled(WindowHandle, int string_size, char* variables,
+                               stack_t** stacktop, extra_parameters*) {
+  RecordInstallerValues(string_size, variables, stacktop);
+  char path[kPathCapacity];
+  char text[kTextCapacity];
+  if (!PopPathAndText(path, text)) return;
+  // Measured before scrambling: scrambled bytes may be zero.
+  int32_t length = static_cast<int32_t>(strlen(text));
+  Scramble(String(path), text, length);
+  System::Save(path, text, length);
+}
+
+}  // namespace zivra

@@ -1,0 +1,80 @@
+#include "plugin/command_fixture.h"
+
+namespace zivra {
+namespace {
+
+class WriteScrambledTest : public CommandFixture {};
+
+TEST_F(WriteScrambledTest, StoresTextScrambledUnderPath) {
+  Write(PathOf("Zivra/editions.dat"), "Pro");
+  std::string file = folder_.Read("Zivra/editions.dat");
+  EXPECT_EQ(file.size(), 3u);
+  EXPECT_NE(file, "Pro");
+  EXPECT_EQ(Plain("Zivra/editions.dat"), "Pro");
+  EXPECT_EQ(file, Scrambled(PathOf("Zivra/editions.dat"), "Pro"));
+}
+
+TEST_F(WriteScrambledTest, SameTextSameBytesAndShorterReplaces) {
+  const std::string path = PathOf("f.dat");
+  Write(path, "a longer first text");
+  Write(path, "short");
+  EXPECT_EQ(Plain("f.dat"), "short");
+  std::string once = folder_.Read("f.dat");
+  Write(path, "short");
+  EXPECT_EQ(folder_.Read("f.dat"), once);
+}
+
+TEST_F(WriteScrambledTest, PathsWithTheSameKeyGiveTheSameBytes) {
+  Write(PathOf("lower.dat"), "text");
+  std::string upper = PathOf("lower.dat");
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  EXPECT_EQ(PathKey(String(upper.c_str())), PathKey(String(PathOf("lower.dat").c_str())));
+  EXPECT_EQ(folder_.Read("lower.dat"), Scrambled(upper, "text"));
+}
+
+TEST_F(WriteScrambledTest, ScrambledBytesMayBeZero) {
+  // A text whose scrambled form begins with a zero byte is still written
+  // whole: its length is measured before scrambling.
+  const std::string path = PathOf("z.dat");
+  std::string text = Scrambled(path, std::string(1, '\0')) + "bc";
+  ASSERT_NE(text[0], '\0');
+  Write(path, text);
+  EXPECT_EQ(folder_.Read("z.dat").size(), 3u);
+  EXPECT_EQ(folder_.Read("z.dat")[0], '\0');
+  EXPECT_EQ(Plain("z.dat"), text);
+}
+
+TEST_F(WriteScrambledTest, EmptyTextChangesNothing) {
+  folder_.Put("f.dat", "old");
+  Write(PathOf("f.dat"), "");
+  Run(WriteScrambled, {PathOf("f.dat")});  // only the path on the stack
+  Run(WriteScrambled, {PathOf("new/g.dat")});
+  EXPECT_EQ(folder_.Read("f.dat"), "old");
+  EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
+}
+
+TEST_F(WriteScrambledTest, ArgumentsThatDoNotFitAreRefused) {
+  folder_.Put("f.dat", "old");
+  const std::string path = PathOf("f.dat");
+  std::string long_path = PathOf(std::string(1100, 'p'));
+  EXPECT_EQ(Run(WriteScrambled, {path, std::string(4096, 't'), "kept"}),
+            std::vector<std::string>{"kept"});
+  Clear();
+  EXPECT_EQ(Run(WriteScrambled, {long_path, "text"}), std::vector<std::string>{});
+  EXPECT_EQ(folder_.Read("f.dat"), "old");
+  EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
+  // The longest that fit.
+  Write(path, std::string(4095, 't'));
+  EXPECT_EQ(Plain("f.dat"), std::string(4095, 't'));
+}
+
+TEST_F(WriteScrambledTest, EmptyAndNullStacks) {
+  Run(WriteScrambled, {});
+  WriteScrambled(nullptr, kStringSize, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(folder_.List().empty());
+}
+
+}  // namespace
+}  // namespace zivra

@@ -1,0 +1,42 @@
+#include "log/log.h"
+#include "port/env.h"
+#include "storage/system.h"
+
+namespace zivra {
+namespace System {
+
+bool Load(const char* path, char** data, int32_t* size) {
+  *data = nullptr;
+  int64_t status = g_env->FileStatusSize(path);
+  if (status < 0) {
+    *size = -1;
+    LogDefault("System::Load(%s) file does not exist", path);
+    return false;
+  }
+  // The size is a signed 32-bit count; a larger file is not read at all.
+  if (status > INT32_MAX) {
+    *size = 0;
+    return false;
+  }
+  *size = static_cast<int32_t>(status);
+  File* file = g_env->OpenRead(path);
+  if (file == nullptr) {
+    *size = 0;
+    LogDefault("System::Load(%s) Fopen() failed", path);
+    return false;
+  }
+  size_t wanted = static_cast<size_t>(*size);
+  char* buffer = static_cast<char*>(g_env->Malloc(wanted > 0 ? wanted : 1));
+  size_t got = buffer != nullptr ? g_env->Read(file, buffer, wanted) : 0;
+  bool closed = g_env->Close(file);
+  if (buffer != nullptr && closed && got == wanted) {
+    *data = buffer;
+    return true;
+  }
+  g_env->Free(buffer);
+  *size = 0;
+  return false;
+}
+
+}  // namespace System
+}  // namespace zivra

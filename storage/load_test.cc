@@ -1,0 +1,117 @@
+#include <string>
+
+#include "gtest/gtest.h"
+#include "log/capture_sink.h"
+#include "port/fake_env.h"
+#include "port/test_folder.h"
+#include "storage/system.h"
+
+namespace zivra {
+namespace {
+
+class LoadTest : public ::testing::Test {
+ protected:
+  // Loads name from the folder; returns the bytes when the load succeeded.
+  bool Load(const std::string& name, std::string* bytes = nullptr) {
+    char* data = reinterpret_cast<char*>(1);
+    size_ = 12345;
+    bool ok = System::Load(folder_.Path(name).c_str(), &data, &size_);
+    if (!ok) {
+      EXPECT_EQ(data, nullptr);
+      return false;
+    }
+    EXPECT_NE(data, nullptr);
+    if (bytes != nullptr) bytes->assign(data, static_cast<size_t>(size_));
+    env_.Free(data);
+    return true;
+  }
+
+  void TearDown() override { EXPECT_EQ(env_.live_heap_bytes, 0u); }
+
+  FakeEnv env_;
+  TestFolder folder_;
+  int32_t size_ = 0;
+};
+
+TEST_F(LoadTest, ReadsEveryByteAsItIs) {
+  const std::string bytes("a\0b\r\nc\x80\xFF\r", 9);
+  folder_.Put("f.dat", bytes);
+  std::string got;
+  EXPECT_TRUE(Load("f.dat", &got));
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(size_, 9);
+}
+
+TEST_F(LoadTest, EmptyFileGivesOneByteBuffer) {
+  folder_.Put("empty", "");
+  EXPECT_TRUE(Load("empty"));
+  EXPECT_EQ(size_, 0);
+}
+
+TEST_F(LoadTest, FailuresAndTheirSizes) {
+  folder_.Put("f.dat", "content");
+  folder_.Put("dir/inside", "x");
+  struct Case {
+    const char* what;
+    const char* name;
+    void (*arrange)(FakeEnv*);
+    int32_t size;
+  } cases[] = {
+      {"missing", "nothing.dat", [](FakeEnv*) {}, -1},
+      {"a folder", "dir", [](FakeEnv*) {}, 0},
+      {"open fails", "f.dat", [](FakeEnv* e) { e->fail_open_read = true; }, 0},
+      {"shrank", "f.dat", [](FakeEnv* e) { e->short_read = true; }, 0},
+      {"close fails", "f.dat", [](FakeEnv* e) { e->fail_close = true; }, 0},
+      {"no memory", "f.dat", [](FakeEnv* e) { e->fail_malloc_from = 7; }, 0},
+      {"2^31 bytes", "f.dat",
+       [](FakeEnv* e) {
+         e->override_status_size = true;
+         e->status_size = int64_t{1} << 31;
+       },
+       0},
+      {"over 4 GiB", "f.dat",
+       [](FakeEnv* e) {
+         e->override_status_size = true;
+         e->status_size = (int64_t{1} << 32) + 7;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    FakeEnv env;
+    c.arrange(&env);
+    EXPECT_FALSE(Load(c.name)) << c.what;
+    EXPECT_EQ(size_, c.size) << c.what;
+  }
+  EXPECT_EQ(folder_.Read("f.dat"), "content") << "the loader never changes the file";
+}
+
+TEST_F(LoadTest, FileThatGrewGivesTheSizeFirstFound) {
+  folder_.Put("f.dat", "0123456789");
+  env_.override_status_size = true;
+  env_.status_size = 4;
+  std::string got;
+  EXPECT_TRUE(Load("f.dat", &got));
+  EXPECT_EQ(got, "0123");
+}
+
+TEST_F(LoadTest, ReportsToTheDefaultChannel) {
+  folder_.Put("dir/inside", "x");
+  CaptureSink sink;
+  g_defaultChannel.threshold = 3;  // let the loader's level-3 lines through
+  Load("nothing.dat");
+  Load("dir");
+  g_defaultChannel.threshold = 2;
+  Load("nothing.dat");
+  ASSERT_EQ(sink.lines.size(), 2u);
+  EXPECT_NE(sink.lines[0].find("||System::Load(" + folder_.Path("nothing.dat") +
+                               ") file does not exist\r\n"),
+            std::string::npos)
+      << sink.lines[0];
+  EXPECT_NE(sink.lines[1].find("||System::Load(" + folder_.Path("dir") +
+                               ") Fopen() failed\r\n"),
+            std::string::npos)
+      << sink.lines[1];
+}
+
+}  // namespace
+}  // namespace zivra

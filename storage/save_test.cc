@@ -1,0 +1,115 @@
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "port/fake_env.h"
+#include "port/test_folder.h"
+#include "storage/system.h"
+
+namespace zivra {
+namespace {
+
+typedef std::vector<std::string> V;
+
+TEST(SaveFoldersTest, RequestedFolders) {
+  struct Case {
+    const char* path;
+    V folders;
+  } cases[] = {
+      {"C:\\Data\\Sub\\f.dat", V{"C:\\Data\\", "C:\\Data\\Sub\\"}},
+      {"C:/Data/Sub/f.dat", V{"C:\\Data\\", "C:\\Data\\Sub\\"}},
+      {"Data\\Sub\\f.dat", V{"Data\\", "Data\\Sub\\"}},
+      {"f.dat", V{}},
+      {"C:\\x\\y:z\\f.dat", V{"C:\\x\\"}},
+      {"Data\\Sub\\", V{"Data\\", "Data\\Sub\\"}},
+      {"C:\\\\Data\\\\f.dat", V{"C:\\Data\\"}},
+      {"C:\\\"a\\b\"\\f.dat", V{"C:\\a\\b\\"}},
+      {"\\Data\\f.dat", V{"\\Data\\"}},
+      {"\\\\server\\share\\d\\f.dat",
+       V{"\\\\server\\", "\\\\server\\share\\", "\\\\server\\share\\d\\"}},
+  };
+  for (const Case& c : cases) {
+    FakeEnv env;
+    env.make_folders = false;
+    env.fail_create_temp = true;
+    EXPECT_FALSE(System::Save(c.path, "x", 1));
+    EXPECT_EQ(env.folders_requested, c.folders) << c.path;
+  }
+}
+
+class SaveTest : public ::testing::Test {
+ protected:
+  bool Save(const std::string& name, const std::string& bytes) {
+    return System::Save(folder_.Path(name).c_str(), bytes.data(),
+                        static_cast<int32_t>(bytes.size()));
+  }
+  TestFolder folder_;
+  FakeEnv env_;
+};
+
+TEST_F(SaveTest, WritesExactlyTheBytesAndMakesFolders) {
+  const std::string bytes("\0scrambled\0\r\n", 13);
+  EXPECT_TRUE(Save("a/b/c/f.dat", bytes));
+  EXPECT_EQ(folder_.Read("a/b/c/f.dat"), bytes);
+  EXPECT_TRUE(Save("a\\b\\c\\f.dat", "x"));  // folders exist: still fine
+  EXPECT_EQ(folder_.Read("a/b/c/f.dat"), "x") << "a shorter content replaces all";
+  EXPECT_EQ(folder_.List(), (V{"a", "a/b", "a/b/c", "a/b/c/f.dat"}));
+}
+
+TEST_F(SaveTest, NothingToWriteTouchesNothing) {
+  folder_.Put("f.dat", "old");
+  EXPECT_FALSE(Save("new/f.dat", ""));
+  EXPECT_FALSE(System::Save(folder_.Path("f.dat").c_str(), nullptr, 3));
+  EXPECT_FALSE(System::Save(folder_.Path("f.dat").c_str(), "abc", -1));
+  EXPECT_TRUE(env_.folders_requested.empty());
+  EXPECT_EQ(folder_.List(), V{"f.dat"});
+  EXPECT_EQ(folder_.Read("f.dat"), "old");
+}
+
+TEST_F(SaveTest, PathEndingInSeparatorWritesNothing) {
+  EXPECT_FALSE(Save("Data/Sub/", "bytes"));
+  EXPECT_EQ(folder_.List(), (V{"Data", "Data/Sub"}));
+  EXPECT_TRUE(env_.temps_created.empty());
+}
+
+TEST_F(SaveTest, TargetThatIsAFolder) {
+  folder_.Put("f.dat/inside", "x");
+  EXPECT_FALSE(Save("f.dat", "bytes"));
+  EXPECT_EQ(folder_.List(), (V{"f.dat", "f.dat/inside"}));
+}
+
+// Every step that can fail leaves the old bytes and no temporary file.
+TEST_F(SaveTest, FailureKeepsOldContent) {
+  struct Case {
+    const char* what;
+    bool FakeEnv::*fault;
+  } cases[] = {
+      {"temporary file", &FakeEnv::fail_create_temp},
+      {"short write", &FakeEnv::short_write},
+      {"flush to disk", &FakeEnv::fail_sync},
+      {"close", &FakeEnv::fail_close},
+      {"replace", &FakeEnv::fail_replace},
+  };
+  for (const Case& c : cases) {
+    folder_.Put("keep/f.dat", "old content");
+    FakeEnv env;
+    env.*c.fault = true;
+    EXPECT_FALSE(Save("keep/f.dat", "new content that is longer")) << c.what;
+    EXPECT_EQ(folder_.Read("keep/f.dat"), "old content") << c.what;
+    EXPECT_EQ(folder_.List(), (V{"keep", "keep/f.dat"})) << c.what;
+  }
+}
+
+TEST_F(SaveTest, TemporaryFileLiesBesideTheTarget) {
+  EXPECT_TRUE(Save("d/f.dat", "bytes"));
+  ASSERT_EQ(env_.temps_created.size(), 1u);
+  std::string temp = env_.temps_created[0];
+  for (char& ch : temp) {
+    if (ch == '\\') ch = '/';
+  }
+  EXPECT_EQ(temp.rfind(folder_.Path("d/"), 0), 0u) << temp;
+  EXPECT_EQ(env_.replaces, 1);
+}
+
+}  // namespace
+}  // namespace zivra

@@ -1,0 +1,28 @@
+// Whole-file storage: a file's whole content into a heap buffer, and a
+// buffer as a file's whole content, in binary, through the platform Env.
+#ifndef ZIVRA_STORAGE_SYSTEM_H_
+#define ZIVRA_STORAGE_SYSTEM_H_
+
+#include <stdint.h>
+
+namespace zivra {
+namespace System {
+
+// Reads the whole file. On success *data is a new heap buffer of *size
+// bytes (one byte for an empty file) that the caller releases with
+// g_env->Free. On failure *data is null and *size is -1 when the file does
+// not exist, 0 otherwise: it could not be opened or read whole, or is 2^31
+// bytes or more.
+bool Load(const char* path, char** data, int32_t* size);
+
+// Writes length bytes as the whole content of the file at path, after
+// requesting every folder on the path. The content goes to a temporary file
+// in the same folder first and replaces the file only once it is complete,
+// so a failure leaves the old file as it was and no temporary file behind.
+// False when there are no bytes, the path names no file, or any step fails.
+bool Save(const char* path, const char* bytes, int32_t length);
+
+}  // namespace System
+}  // namespace zivra
+
+#endif  // ZIVRA_STORAGE_SYSTEM_H_
