@@ -3,9 +3,10 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WIN32 := build/win32
+RELEASE := build/release
 DIST := $(CURDIR)/dist
 
-.PHONY: all toolchain native win32 dist test test-native test-win32 demo clean
+.PHONY: all toolchain native win32 release dist test test-native test-win32 demo clean
 
 all: dist
 
@@ -21,10 +22,17 @@ win32: toolchain
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DZIVRA_DIST_DIR=$(DIST) >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
 
+# The Linux build of zivra-scramble that ships in dist/Bin.
+release: toolchain
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DZIVRA_SANITIZE=OFF \
+	  -DZIVRA_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
 # The release folder, in the layout of an NSIS installation.
-dist: win32
+dist: win32 release
 	@rm -rf $(DIST)
 	@cmake --install $(WIN32) --prefix $(DIST) >/dev/null
+	@cmake --install $(RELEASE) --prefix $(DIST) --strip >/dev/null
 	@echo "dist: $$(cd $(DIST) && find . -type f | sort | tr '\n' ' ')"
 
 test-native: native

@@ -58,7 +58,9 @@ TEST_F(AppendScrambledTest, ReadsWithEquivalentPathText) {
 }
 
 TEST_F(AppendScrambledTest, UnreadableFileIsLeftAlone) {
-  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), " precious"));
+  // Larger than any path text, so that only the content's buffer can be
+  // made to fail.
+  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), " " + std::string(5000, 'p')));
   const std::string before = folder_.Read("f.dat");
   struct Case {
     const char* what;

@@ -4,8 +4,7 @@
 
 #include "base/string.h"
 #include "plugin/commands.h"
-#include "scramble/scramble.h"
-#include "storage/system.h"
+#include "storage/scrambled_file.h"
 
 namespace zivra {
 
@@ -17,8 +16,7 @@ extern "C" void WriteScrambled(WindowHandle, int string_size, char* variables,
   if (!PopPathAndText(path, text)) return;
   // Measured before scrambling: scrambled bytes may be zero.
   int32_t length = static_cast<int32_t>(strlen(text));
-  Scramble(String(path), text, length);
-  System::Save(path, text, length);
+  WriteScrambledFile(String(path), path, text, length);
 }
 
 }  // namespace zivra

@@ -83,6 +83,9 @@ class Env {
 // The environment in use; Env::Default() unless a test installed another.
 extern Env* g_env;
 
+// Standard input and output carry bytes as they are (no CR LF translation).
+void UseBinaryStandardStreams();
+
 // Calendar time in UTC, whatever the local time zone.
 void BreakDownUtc(int64_t seconds, CalendarTime* out);
 

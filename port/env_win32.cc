@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <direct.h>
+#include <fcntl.h>
 #include <time.h>
 
 namespace zivra {
@@ -116,6 +117,11 @@ bool Env::Replace(const char* temp, const char* target) {
 void Env::Remove(const char* path) { ::DeleteFileA(path); }
 
 int64_t Env::Now() { return _time64(NULL); }
+
+void UseBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   __time64_t t = seconds;

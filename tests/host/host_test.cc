@@ -65,10 +65,140 @@ class Plugin : public ::testing::Test {
 HMODULE Plugin::module_;
 
 TEST_F(Plugin, ExportsAreUndecorated) {
-  for (const char* name : {"QueryEditions"}) {
+  for (const char* name :
+       {"WriteScrambled", "AppendScrambled", "QueryEditions"}) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
+    EXPECT_EQ(GetProcAddress(module_, ("_" + std::string(name)).c_str()),
+              nullptr);
   }
-  EXPECT_EQ(GetProcAddress(module_, "_QueryEditions"), nullptr);
+}
+
+// A fresh folder under the user's temporary folder, removed afterwards.
+class Files : public Plugin {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    folder_ = std::string(temp) + "zivra-host-" +
+              std::to_string(GetCurrentProcessId()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+  }
+  void TearDown() override { RemoveTree(folder_); }
+
+  static void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string child = path + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTree(child);
+        } else {
+          DeleteFileA(child.c_str());
+        }
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+  }
+
+  std::string Read(const std::string& path) {
+    std::string bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "(missing)";
+    char buffer[4096];
+    DWORD got;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      bytes.append(buffer, got);
+    }
+    CloseHandle(file);
+    return bytes;
+  }
+
+  // Names in the folder, to show that no temporary file is left behind.
+  std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(Files, WriteThenAppendRoundTrip) {
+  std::string path = folder_ + "\\Zivra\\sub\\editions.dat";
+  EXPECT_TRUE(Call("WriteScrambled", {path, "red"}).empty());
+  std::string once = Read(path);
+  ASSERT_EQ(once.size(), 3u);
+  EXPECT_NE(once, "red");
+  EXPECT_TRUE(Call("AppendScrambled", {path, "blue"}).empty());
+  EXPECT_TRUE(Call("AppendScrambled", {path, "blue"}).empty());
+  std::string twice = Read(path);
+  ASSERT_EQ(twice.size(), 8u);
+  // The keystream depends on the path text alone: the first three bytes
+  // are the same scrambled "red".
+  EXPECT_EQ(twice.substr(0, 3), once);
+  // Writing "red blue" afresh under the same path gives the same bytes.
+  EXPECT_TRUE(Call("WriteScrambled", {path, "red blue"}).empty());
+  EXPECT_EQ(Read(path), twice);
+  EXPECT_EQ(Names(folder_ + "\\Zivra\\sub"), std::vector<std::string>{"editions.dat"});
+}
+
+TEST_F(Files, PublishedVectorThroughTheDll) {
+  // From the published vectors: under this path text the byte fc is
+  // stored as f6 and "a." as 6b 5b.
+  const std::string path = "C:\\Users\\Public\\Zivra\\editions.dat";
+  Call("WriteScrambled", {path, "\xfc"});
+  EXPECT_EQ(Read(path), "\xf6");
+  Call("WriteScrambled", {"c:/users/public/zivra/EDITIONS.DAT", "a."});
+  EXPECT_EQ(Read(path), "\x6b\x5b");
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA("C:\\Users\\Public\\Zivra");
+}
+
+TEST_F(Files, OtherPathTextOtherBytes) {
+  std::string a = folder_ + "\\a.dat", b = folder_ + "\\b.dat";
+  Call("WriteScrambled", {a, "same"});
+  Call("WriteScrambled", {b, "same"});
+  EXPECT_NE(Read(a), Read(b));
+}
+
+TEST_F(Files, FileHeldOpenWithoutSharingIsLeftAlone) {
+  std::string path = folder_ + "\\held.dat";
+  Call("AppendScrambled", {path, "first"});
+  const std::string before = Read(path);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Call("AppendScrambled", {path, "second"});
+  Call("WriteScrambled", {path, "replaced"});
+  CloseHandle(held);
+  EXPECT_EQ(Read(path), before);
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"held.dat"});
+  Call("AppendScrambled", {path, "second"});
+  EXPECT_EQ(Read(path).size(), before.size() + 7);
+}
+
+TEST_F(Files, EmptyTextAndRefusedArgumentsWriteNothing) {
+  std::string path = folder_ + "\\new\\f.dat";
+  EXPECT_TRUE(Call("WriteScrambled", {path, ""}).empty());
+  EXPECT_TRUE(Call("WriteScrambled", {path}).empty());
+  EXPECT_EQ(Call("WriteScrambled", {path, std::string(4096, 'x'), "kept"}, 8192),
+            std::vector<std::string>{"kept"});
+  EXPECT_EQ(Call("AppendScrambled", {folder_ + "\\" + std::string(1100, 'p'), "x"}, 8192),
+            std::vector<std::string>{});
+  EXPECT_TRUE(Names(folder_).empty());
 }
 
 // Keys under HKCU\Software made for one test and removed afterwards.

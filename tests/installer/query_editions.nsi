@@ -1,6 +1,6 @@
 ; QueryEditions in a real installer: keys made by the script itself.
 Unicode false
-!addplugindir /x86-ansi "${PLUGINDIR}"
+!include ZivraNsisPlugin.nsh
 Name "query_editions"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
@@ -11,12 +11,10 @@ Section
   WriteRegStr HKCU "Software\ZvInstallerHome" "" ""
   FileOpen $9 "$EXEDIR\query_editions.out" w
 
-  ZivraNsisPlugin::QueryEditions "zvinstallerst"
-  Pop $0
+  ${ZivraQueryEditions} $0 "zvinstallerst"
   FileWrite $9 "[$0]$\n"
 
-  ZivraNsisPlugin::QueryEditions "ZvInstallerNone"
-  Pop $0
+  ${ZivraQueryEditions} $0 "ZvInstallerNone"
   FileWrite $9 "[$0]$\n"
 
   ; Entries the command does not pop stay for the script.

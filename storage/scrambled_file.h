@@ -1,0 +1,38 @@
+// Scrambled files as wholes: write a text as a file's content, or add one to
+// a file's collection of texts, scrambled under the key of a path text. The
+// plug-in's commands pass the file's own path as the key text; the
+// command-line tool may name another, the text an installer used.
+#ifndef ZIVRA_STORAGE_SCRAMBLED_FILE_H_
+#define ZIVRA_STORAGE_SCRAMBLED_FILE_H_
+
+#include <stdint.h>
+
+#include "base/string.h"
+
+namespace zivra {
+
+// Scrambles length bytes of text in place and writes them as the whole
+// file. An empty text writes nothing and gives false.
+bool WriteScrambledFile(const String& key_text, const char* path, char* text,
+                        int32_t length);
+
+enum AppendOutcome {
+  kAppended,
+  kAlreadyPresent,  // the text occurs in the plain content: nothing written
+  kUnreadable,      // the file exists but could not be read whole: untouched
+  kWriteFailed,     // the old content is still in place
+};
+
+// Adds one space and text to the file's plain content unless text already
+// occurs in it. A missing file starts from an empty content.
+AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
+                                  const String& text);
+
+// The plain content of the file: true with *plain set when the file was
+// read whole; *missing tells a missing file from an unreadable one.
+bool ReadScrambledFile(const String& key_text, const char* path,
+                       String* plain, bool* missing);
+
+}  // namespace zivra
+
+#endif  // ZIVRA_STORAGE_SCRAMBLED_FILE_H_

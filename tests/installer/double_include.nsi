@@ -1,0 +1,14 @@
+; Including the macros twice is harmless.
+Unicode false
+!include ZivraNsisPlugin.nsh
+!include ZivraNsisPlugin.nsh
+Name "double_include"
+OutFile "${OUTFILE}"
+RequestExecutionLevel user
+SilentInstall silent
+Section
+  ${ZivraQueryEditions} $0 "NoSuchPrefixAnywhere"
+  FileOpen $9 "$EXEDIR\double_include.out" w
+  FileWrite $9 "[$0]"
+  FileClose $9
+SectionEnd
