@@ -6,7 +6,7 @@ WIN32 := build/win32
 RELEASE := build/release
 DIST := $(CURDIR)/dist
 
-.PHONY: all toolchain native win32 release dist test test-native test-win32 demo clean
+.PHONY: all toolchain native win32 release dist package test test-native test-win32 demo clean
 
 all: dist
 
@@ -35,11 +35,18 @@ dist: win32 release
 	@cmake --install $(RELEASE) --prefix $(DIST) --strip >/dev/null
 	@echo "dist: $$(cd $(DIST) && find . -type f | sort | tr '\n' ' ')"
 
+# dist/ZivraNsisPlugin-VERSION.zip: the release folder, to unpack over NSIS.
+package: dist
+	@version=$$($(DIST)/Bin/zivra-scramble --version | cut -d' ' -f2); \
+	  zip=ZivraNsisPlugin-$$version.zip; \
+	  rm -f build/$$zip && (cd $(DIST) && zip -qr ../build/$$zip .) && \
+	  mv build/$$zip $(DIST)/$$zip && echo "package: dist/$$zip"
+
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
 # Unit tests under wine, the host tier and the installer tier.
-test-win32: dist
+test-win32: package
 	@cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
 
 test: test-native test-win32

@@ -1,28 +1,34 @@
-; A small installer that uses the plug-in: it finds which edition of Zivra
-; the current user has registered and notes the answer beside itself.
+; The demo installer: all three commands on a user's machine. It notes what
+; it did beside itself, for demo.sh to print.
 Unicode false  ; the plug-in works on byte texts
-!addplugindir /x86-ansi "${PLUGINDIR}"
+!include ZivraNsisPlugin.nsh
 
 Name "ZivraNsisPlugin demo"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 SilentInstall silent
 
+!define LIST "$APPDATA\Zivra\editions.dat"
+
 Section
   FileOpen $9 "$EXEDIR\demo-result.txt" w
 
-  ; The first subkey of HKCU\Software whose name starts with "Zivra".
-  ZivraNsisPlugin::QueryEditions "Zivra"
-  Pop $0
-  FileWrite $9 "QueryEditions $\"Zivra$\": $\"$0$\"$\r$\n"
+  ${ZivraQueryEditions} $0 "Zivra"
+  FileWrite $9 "QueryEditions $\"Zivra$\" -> $\"$0$\"$\r$\n"
+  ${ZivraQueryEditions} $1 "zivra studio"
+  FileWrite $9 "QueryEditions $\"zivra studio$\" -> $\"$1$\"$\r$\n"
+  ${ZivraQueryEditions} $2 "Nothing"
+  FileWrite $9 "QueryEditions $\"Nothing$\" -> $\"$2$\"$\r$\n"
 
-  ZivraNsisPlugin::QueryEditions "zivra studio"
-  Pop $0
-  FileWrite $9 "QueryEditions $\"zivra studio$\": $\"$0$\"$\r$\n"
+  ${ZivraWriteScrambled} "${LIST}" "Pro"
+  FileWrite $9 "WriteScrambled ${LIST} $\"Pro$\"$\r$\n"
+  ${ZivraAppendScrambled} "${LIST}" "$1"
+  FileWrite $9 "AppendScrambled ${LIST} $\"$1$\"$\r$\n"
+  ${ZivraAppendScrambled} "${LIST}" "Pro"
+  FileWrite $9 "AppendScrambled ${LIST} $\"Pro$\" (already there)$\r$\n"
 
-  ZivraNsisPlugin::QueryEditions "Nothing"
-  Pop $0
-  FileWrite $9 "QueryEditions $\"Nothing$\": $\"$0$\"$\r$\n"
-
+  FileClose $9
+  FileOpen $9 "$EXEDIR\demo-pathtext.txt" w
+  FileWrite $9 "${LIST}"
   FileClose $9
 SectionEnd

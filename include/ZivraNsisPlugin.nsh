@@ -7,7 +7,7 @@
 ;   ${ZivraQueryEditions} $0 "Zivra"
 ;
 ; The plug-in works on byte texts: the script must be built with
-; Unicode false (the default of makensis 3).
+; Unicode false, placed before this include.
 
 !ifndef ZIVRA_NSIS_PLUGIN_NSH
 !define ZIVRA_NSIS_PLUGIN_NSH
