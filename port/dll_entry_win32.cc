@@ -1,0 +1,50 @@
+// The library's start-up, in place of the run-time's: it builds the
+// process-wide objects (the default log channel) before DllMain runs, and
+// destroys them after DllMain has seen the detach. Leaving out the
+// run-time's start-up code, which a plug-in of three commands does not
+// need, halves the size of the DLL.
+#include <windows.h>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
+
+// The linker's table of constructors: -1, the functions, then 0. They run
+// from the last to the first, as the run-time's start-up runs them.
+extern "C" void (*__CTOR_LIST__[])(void);
+
+namespace {
+
+// Destructors that the constructors register, run in reverse order at
+// detach. The module registers two; room for more costs nothing.
+typedef void (*ExitFunction)(void);
+ExitFunction g_exitFunctions[16];
+int g_exitCount;
+
+void RunConstructors() {
+  int n = 0;
+  while (__CTOR_LIST__[n + 1] != 0) ++n;
+  for (int i = n; i >= 1; --i) __CTOR_LIST__[i]();
+}
+
+void RunExitFunctions() {
+  while (g_exitCount > 0) g_exitFunctions[--g_exitCount]();
+}
+
+}  // namespace
+
+// What the compiler calls to register the destructor of a process-wide
+// object. A full table refuses, as the C library's atexit may.
+extern "C" int atexit(ExitFunction function) {
+  if (g_exitCount == sizeof g_exitFunctions / sizeof g_exitFunctions[0]) {
+    return -1;
+  }
+  g_exitFunctions[g_exitCount++] = function;
+  return 0;
+}
+
+extern "C" BOOL WINAPI DllEntry(HINSTANCE module, DWORD reason,
+                                LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) RunConstructors();
+  BOOL ok = DllMain(module, reason, reserved);
+  if (reason == DLL_PROCESS_DETACH) RunExitFunctions();
+  return ok;
+}
