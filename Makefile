@@ -6,7 +6,7 @@ WIN32 := build/win32
 RELEASE := build/release
 DIST := $(CURDIR)/dist
 
-.PHONY: all toolchain native win32 release dist package test test-native test-win32 demo clean
+.PHONY: all toolchain native win32 release dist package bench test test-native test-win32 demo clean
 
 all: dist
 
@@ -41,6 +41,16 @@ package: dist
 	  zip=ZivraNsisPlugin-$$version.zip; \
 	  rm -f build/$$zip && (cd $(DIST) && zip -qr ../build/$$zip .) && \
 	  mv build/$$zip $(DIST)/$$zip && echo "package: dist/$$zip"
+
+# Benchmarks of both builds; the figures go to build/bench/summary.txt.
+bench: toolchain
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DZIVRA_SANITIZE=OFF \
+	  -DZIVRA_TESTS=OFF -DZIVRA_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cmake -S . -B $(WIN32) -DZIVRA_BENCH=ON >/dev/null
+	@cmake --build $(WIN32) -j $(JOBS)
+	@bash scripts/bench.sh $(CURDIR)/build/bench $(RELEASE)/bin/zivra_bench \
+	  $(CURDIR)/$(WIN32)
 
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)

@@ -47,24 +47,44 @@ bool String::Equals(const String& other) const {
 }
 
 // The searches read the text only up to its first NUL byte, so a position
-// behind an inner NUL byte finds nothing.
-bool String::Searchable(int32_t pos) const {
-  return pos >= 0 && pos < length &&
-         memchr(data, '\0', static_cast<size_t>(pos)) == nullptr;
+// behind an inner NUL byte finds nothing. Returns that byte's position.
+int32_t String::SearchEnd(int32_t pos) const {
+  if (pos < 0 || pos >= length) return -1;
+  const void* nul = memchr(data, '\0', static_cast<size_t>(length));
+  int32_t end = nul == nullptr
+                    ? length
+                    : static_cast<int32_t>(static_cast<const char*>(nul) - data);
+  return pos <= end ? end : -1;
 }
 
 int32_t String::FindChar(char ch, int32_t pos) const {
-  if (!Searchable(pos)) return -1;
-  for (int32_t i = pos;; ++i) {
-    if (data[i] == ch) return i;
-    if (data[i] == '\0') return -1;
-  }
+  int32_t end = SearchEnd(pos);
+  if (end < 0) return -1;
+  if (ch == '\0') return end;
+  const void* found = memchr(data + pos, ch, static_cast<size_t>(end - pos));
+  return found == nullptr
+             ? -1
+             : static_cast<int32_t>(static_cast<const char*>(found) - data);
 }
 
 int32_t String::Find(const String& other, int32_t pos) const {
-  if (!Searchable(pos)) return -1;
-  const char* found = strstr(data + pos, other.data);
-  return found == nullptr ? -1 : static_cast<int32_t>(found - data);
+  int32_t end = SearchEnd(pos);
+  if (end < 0) return -1;
+  size_t n = strlen(other.data);
+  if (n == 0) return pos;
+  if (n > static_cast<size_t>(end - pos)) return -1;
+  // memchr for the first byte, then a compare: the run-time's strstr is a
+  // plain byte loop on some systems, several times slower over a large
+  // content.
+  const char* p = data + pos;
+  const char* last = data + end - n;  // the last place a match can start
+  while (p <= last) {
+    p = static_cast<const char*>(memchr(p, other.data[0], static_cast<size_t>(last - p) + 1));
+    if (p == nullptr) return -1;
+    if (memcmp(p, other.data, n) == 0) return static_cast<int32_t>(p - data);
+    ++p;
+  }
+  return -1;
 }
 
 int32_t String::ReplaceChar(const char& from, const char& to) {
@@ -111,6 +131,13 @@ String String::Concat(const String& other) const {
   result.data = NewBuffer(data, length, other.data, other.length);
   result.length = length + other.length;
   return result;
+}
+
+void String::Adopt(char* buffer, int32_t n) {
+  g_env->Free(data);
+  data = buffer;
+  length = n;
+  data[length] = '\0';
 }
 
 String String::ToLower() const {

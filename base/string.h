@@ -32,12 +32,15 @@ class String {
   String& Append(const String& other);
   String Concat(const String& other) const;
   String ToLower() const;
+  // Takes over buffer, a heap block of at least length + 1 bytes whose
+  // first length bytes become the text, in place of this text's own.
+  void Adopt(char* buffer, int32_t length);
 
   int32_t length;
   char* data;
 
  private:
-  bool Searchable(int32_t pos) const;
+  int32_t SearchEnd(int32_t pos) const;
   String& operator=(const String&);  // use Assign
 };
 

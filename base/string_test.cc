@@ -90,6 +90,8 @@ TEST(StringTest, Find) {
       {"abcbc", "bc", 0, 1}, {"abcbc", "bc", 2, 3}, {"abcbc", "bc", 4, -1},
       {"abcbc", "bc", 5, -1}, {"abcbc", "", 2, 2},   {"", "", 0, -1},
       {"abc", "x", 0, -1},    {"abc", "abcd", 0, -1}, {"abc", "bc", -1, -1},
+      {"aaab", "aab", 0, 1},  {"abc", "c", 0, 2},     {"abc", "abc", 0, 0},
+      {"abab", "ba", 2, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(String(c.text).Find(String(c.what), c.pos), c.want)
@@ -183,6 +185,20 @@ TEST(StringTest, EachOwnsItsBuffer) {
   b.ReplaceChar('/', '-');
   EXPECT_EQ(Bytes(a), "x/y");
   EXPECT_NE(a.data, b.data);
+}
+
+TEST(StringTest, AdoptTakesTheBufferAsItIs) {
+  FakeEnv env;
+  {
+    String s("old");
+    char* buffer = static_cast<char*>(env.Malloc(4));
+    memcpy(buffer, "a\0bX", 4);
+    s.Adopt(buffer, 3);
+    EXPECT_EQ(s.data, buffer);
+    EXPECT_EQ(Bytes(s), std::string("a\0b", 3));
+    ExpectWellFormed(s);
+  }
+  EXPECT_EQ(env.live_heap_bytes, 0u) << "the old buffer and the adopted one";
 }
 
 TEST(StringTest, BuffersAreExactAndReleased) {

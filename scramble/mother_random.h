@@ -12,26 +12,34 @@ class MotherRandom {
  public:
   explicit MotherRandom(uint32_t seed) { Init(seed); }
 
-  void Init(uint32_t seed);
+  // Inline, like Next: a generator whose address never escapes stays in
+  // registers while Scramble writes bytes that could otherwise alias it.
+  void Init(uint32_t seed) {
+    uint32_t s = seed;
+    uint32_t* fields[] = {&x0, &x1, &x2, &x3, &carry};
+    for (uint32_t* field : fields) {
+      s = s * 29943829u - 1u;
+      *field = s;
+    }
+    for (int i = 0; i < 19; ++i) Next();
+  }
 
   uint32_t Next() {
-    // Every kept value is below 2^32, so each product is a 32x32->64-bit
-    // multiply; the sum stays below 2^63.
-    uint64_t sum = uint64_t{2111111111} * static_cast<uint32_t>(x3) +
-                   uint64_t{1492} * static_cast<uint32_t>(x2) +
-                   uint64_t{1776} * static_cast<uint32_t>(x1) +
-                   uint64_t{5115} * static_cast<uint32_t>(x0) +
-                   static_cast<uint32_t>(carry);
+    // Each product is a 32x32->64-bit multiply; the sum stays below 2^63.
+    uint64_t sum = uint64_t{2111111111} * x3 + uint64_t{1492} * x2 +
+                   uint64_t{1776} * x1 + uint64_t{5115} * x0 + carry;
     x3 = x2;
     x2 = x1;
     x1 = x0;
     x0 = static_cast<uint32_t>(sum);
-    carry = sum >> 32;
-    return static_cast<uint32_t>(x0);
+    carry = static_cast<uint32_t>(sum >> 32);
+    return x0;
   }
 
-  // Newest to oldest kept value, then the carry into the next step.
-  uint64_t x0, x1, x2, x3, carry;
+  // Newest to oldest kept value, then the carry into the next step. Every
+  // value the generator keeps is below 2^32, so 32-bit fields hold them
+  // exactly, and on the 32-bit target they fit its registers.
+  uint32_t x0, x1, x2, x3, carry;
 };
 
 }  // namespace zivra

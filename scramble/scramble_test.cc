@@ -86,15 +86,13 @@ TEST(MotherRandomTest, PublishedVectors) {
   }
 }
 
-TEST(MotherRandomTest, KeptValuesStayBelow2To32) {
-  MotherRandom random(0xFFFFFFFFu);
-  for (int i = 0; i < 1000; ++i) {
-    random.Next();
-    for (uint64_t v : {random.x0, random.x1, random.x2, random.x3, random.carry}) {
-      ASSERT_LT(v, uint64_t{1} << 32);
-    }
-  }
+TEST(MotherRandomTest, SeedOfTheEmptyPath) {
   EXPECT_EQ(MotherRandom(5381).Next(), 0x76E225EAu);
+  // Init starts afresh, whatever came before.
+  MotherRandom random(7);
+  random.Next();
+  random.Init(5381);
+  EXPECT_EQ(random.Next(), 0x76E225EAu);
 }
 
 TEST(ScrambleTest, PublishedVectors) {

@@ -26,7 +26,9 @@ bool Load(const char* path, char** data, int32_t* size) {
     return false;
   }
   size_t wanted = static_cast<size_t>(*size);
-  char* buffer = static_cast<char*>(g_env->Malloc(wanted > 0 ? wanted : 1));
+  // One byte more than the content, so that a String can take the buffer
+  // over for its NUL without copying the content.
+  char* buffer = static_cast<char*>(g_env->Malloc(wanted + 1));
   size_t got = buffer != nullptr ? g_env->Read(file, buffer, wanted) : 0;
   bool closed = g_env->Close(file);
   if (buffer != nullptr && closed && got == wanted) {

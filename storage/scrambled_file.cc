@@ -20,9 +20,8 @@ bool ReadScrambledFile(const String& key_text, const char* path,
   *missing = !read && size == -1;
   if (!read) return false;
   Scramble(key_text, loaded, size);
-  // Every loaded byte is kept, NUL bytes included.
-  plain->Assign(String(size, loaded));
-  g_env->Free(loaded);
+  // Every loaded byte is kept, NUL bytes included, without a copy.
+  plain->Adopt(loaded, size);
   return true;
 }
 
@@ -38,7 +37,8 @@ AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
   }
   if (content.Find(text, 0) >= 0) return kAlreadyPresent;
   if (content.length > INT32_MAX - 1 - text.length) return kUnreadable;
-  String extended = content.Concat(String(" ")).Concat(text);
+  // One copy of the content: the separator joins the text first.
+  String extended = content.Concat(String(" ").Concat(text));
   Scramble(key_text, extended.data, extended.length);
   return System::Save(path, extended.data, extended.length) ? kAppended
                                                             : kWriteFailed;

@@ -8,9 +8,9 @@
 namespace zivra {
 namespace System {
 
-// Reads the whole file. On success *data is a new heap buffer of *size
-// bytes (one byte for an empty file) that the caller releases with
-// g_env->Free. On failure *data is null and *size is -1 when the file does
+// Reads the whole file. On success *data is a new heap buffer holding the
+// *size bytes of content and one spare byte behind them (String::Adopt
+// takes such a buffer), which the caller releases with g_env->Free. On failure *data is null and *size is -1 when the file does
 // not exist, 0 otherwise: it could not be opened or read whole, or is 2^31
 // bytes or more.
 bool Load(const char* path, char** data, int32_t* size);

@@ -1,0 +1,143 @@
+// The native benchmarks, with Google Benchmark. Writes the figures to the
+// file named by the first argument.
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/report.h"
+#include "bench/workloads.h"
+#include "benchmark/benchmark.h"
+#include "plugin/commands.h"
+
+namespace zivra {
+namespace bench {
+namespace {
+
+BenchFolder* g_folder;
+
+void Scramble(benchmark::State& state) {
+  std::vector<char> bytes(state.range(0), 'x');
+  for (auto _ : state) {
+    ScrambleBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Keystream(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(KeystreamOnly(static_cast<int32_t>(state.range(0))));
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Memcpy(benchmark::State& state) {
+  std::vector<char> from(state.range(0), 'x'), to(state.range(0));
+  for (auto _ : state) {
+    memcpy(to.data(), from.data(), to.size());
+    benchmark::DoNotOptimize(to.data());
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Write(benchmark::State& state) {
+  std::string path = g_folder->Path("write.dat");
+  std::string text(kWriteTextSize, 't');
+  for (auto _ : state) CallCommand(WriteScrambled, path, text);
+}
+
+void WriteFloorBench(benchmark::State& state) {
+  std::string path = g_folder->Path("write-floor.dat");
+  std::string text(kWriteTextSize, 't');
+  for (auto _ : state) WriteFloor(path, text);
+}
+
+void Append(benchmark::State& state) {
+  std::string path = g_folder->Path("append.dat");
+  for (auto _ : state) {
+    state.PauseTiming();
+    PrepareFile(path, state.range(0));
+    state.ResumeTiming();
+    CallCommand(AppendScrambled, path, "appended");
+  }
+}
+
+void AppendFloorBench(benchmark::State& state) {
+  std::string path = g_folder->Path("append-floor.dat");
+  for (auto _ : state) {
+    state.PauseTiming();
+    PrepareFile(path, state.range(0));
+    state.ResumeTiming();
+    AppendFloor(path, "appended");
+  }
+}
+
+// Keeps the fastest repetition of every benchmark, in seconds per call.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      double seconds = run.real_accumulated_time / run.iterations;
+      std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      auto it = seconds_.find(name);
+      if (it == seconds_.end() || seconds < it->second) seconds_[name] = seconds;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds_;
+};
+
+void Register() {
+  auto sized = [](const std::string& base, void (*fn)(benchmark::State&),
+                  const std::vector<size_t>& sizes) {
+    for (size_t n : sizes) {
+      benchmark::RegisterBenchmark((base + "/" + SizeName(n)).c_str(), fn)
+          ->Arg(static_cast<int64_t>(n))
+          ->UseRealTime()
+          ->MinTime(0.2)
+          ->Repetitions(3)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  };
+  sized("scramble", Scramble, kScrambleSizes);
+  sized("keystream", Keystream, kScrambleSizes);
+  sized("memcpy", Memcpy, kScrambleSizes);
+  sized("append", Append, kAppendSizes);
+  sized("append_floor", AppendFloorBench, kAppendSizes);
+  sized("write", Write, {4096});
+  sized("write_floor", WriteFloorBench, {4096});
+}
+
+}  // namespace
+}  // namespace bench
+}  // namespace zivra
+
+int main(int argc, char** argv) {
+  using namespace zivra::bench;
+  std::string summary = argc > 1 ? argv[1] : "native.txt";
+  BenchFolder folder;
+  g_folder = &folder;
+  Register();
+  int bench_argc = 1;
+  benchmark::Initialize(&bench_argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  // The collector's names carry the argument ("scramble/4k/4096"); the
+  // report wants the registered names.
+  std::map<std::string, double> seconds;
+  for (auto& entry : collector.seconds_) {
+    std::string name = entry.first.substr(0, entry.first.rfind('/'));
+    seconds[name] = entry.second;
+  }
+  std::map<size_t, size_t> peak;
+  for (size_t n : kAppendSizes) {
+    peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);
+  }
+  printf("\n");
+  Report(Figures("native_", seconds, peak), summary);
+  return 0;
+}

@@ -1,0 +1,109 @@
+#include "bench/report.h"
+
+#include <stdio.h>
+
+namespace zivra {
+namespace bench {
+
+const std::vector<size_t> kScrambleSizes = {16, 4 << 10, 1 << 20, 64 << 20};
+const std::vector<size_t> kAppendSizes = {1 << 10, 64 << 10, 1 << 20,
+                                          16 << 20};
+
+std::string SizeName(size_t bytes) {
+  if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) {
+    return std::to_string(bytes >> 20) + "m";
+  }
+  if (bytes >= (1 << 10) && bytes % (1 << 10) == 0) {
+    return std::to_string(bytes >> 10) + "k";
+  }
+  return std::to_string(bytes);
+}
+
+std::string ScrambleName(size_t bytes) { return "scramble/" + SizeName(bytes); }
+std::string KeystreamName(size_t bytes) { return "keystream/" + SizeName(bytes); }
+std::string MemcpyName(size_t bytes) { return "memcpy/" + SizeName(bytes); }
+std::string AppendName(size_t bytes) { return "append/" + SizeName(bytes); }
+std::string AppendFloorName(size_t bytes) {
+  return "append_floor/" + SizeName(bytes);
+}
+
+namespace {
+
+double At(const std::map<std::string, double>& seconds, const std::string& name) {
+  auto it = seconds.find(name);
+  return it == seconds.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::vector<Figure> Figures(const std::string& prefix,
+                            const std::map<std::string, double>& seconds,
+                            const std::map<size_t, size_t>& peak_heap) {
+  std::vector<Figure> out;
+  auto add = [&](const std::string& name, double value, const std::string& budget,
+                 bool met) { out.push_back(Figure{prefix + name, value, budget, met}); };
+
+  for (size_t n : kScrambleSizes) {
+    double scramble = At(seconds, ScrambleName(n));
+    double keystream = At(seconds, KeystreamName(n));
+    double copy = At(seconds, MemcpyName(n));
+    if (scramble <= 0) continue;
+    std::string s = SizeName(n);
+    add("scramble_MBps_" + s, n / scramble / 1e6, "", true);
+    double ratio = keystream / scramble;
+    if (n >= 4096) {
+      add("scramble_over_keystream_" + s, ratio, ">= 0.9", ratio >= 0.9);
+    } else {
+      add("scramble_over_keystream_" + s, ratio, "", true);
+    }
+    add("scramble_over_memcpy_" + s, copy / scramble, "", true);
+  }
+
+  double write = At(seconds, kWriteName), write_floor = At(seconds, kWriteFloorName);
+  if (write > 0 && write_floor > 0) {
+    add("write_4k_over_floor", write / write_floor, "<= 1.25",
+        write / write_floor <= 1.25);
+  }
+  for (size_t n : kAppendSizes) {
+    double append = At(seconds, AppendName(n)), floor = At(seconds, AppendFloorName(n));
+    if (append <= 0 || floor <= 0) continue;
+    add("append_" + SizeName(n) + "_ms", append * 1e3, "", true);
+    add("append_" + SizeName(n) + "_over_floor", append / floor, "<= 1.25",
+        append / floor <= 1.25);
+  }
+  // Linear growth: 16 MiB against 1 MiB, beside the same growth of the
+  // floor, since the disk and the caches of the machine bend both alike.
+  double one = At(seconds, AppendName(1 << 20)), sixteen = At(seconds, AppendName(16 << 20));
+  double floor_one = At(seconds, AppendFloorName(1 << 20));
+  double floor_sixteen = At(seconds, AppendFloorName(16 << 20));
+  if (one > 0 && sixteen > 0 && floor_one > 0 && floor_sixteen > 0) {
+    double growth = sixteen / one, floor_growth = floor_sixteen / floor_one;
+    add("append_16m_over_1m", growth, "", true);
+    add("append_floor_16m_over_1m", floor_growth, "", true);
+    add("append_growth_over_floor_growth", growth / floor_growth, "<= 1.25",
+        growth / floor_growth <= 1.25);
+  }
+  for (auto& entry : peak_heap) {
+    size_t n = entry.first, peak = entry.second;
+    add("append_peak_heap_over_n_" + SizeName(n), static_cast<double>(peak) / n,
+        "<= 3 n + 64 KiB", peak <= 3 * n + (64 << 10));
+  }
+  return out;
+}
+
+bool Report(const std::vector<Figure>& figures, const std::string& path) {
+  FILE* summary = fopen(path.c_str(), "w");
+  bool all = true;
+  printf("%-44s %14s  %-24s %s\n", "figure", "value", "budget", "");
+  for (const Figure& f : figures) {
+    printf("%-44s %14.3f  %-24s %s\n", f.name.c_str(), f.value, f.budget.c_str(),
+           f.budget.empty() ? "" : (f.met ? "met" : "MISSED"));
+    if (summary != nullptr) fprintf(summary, "%s %.3f\n", f.name.c_str(), f.value);
+    all = all && f.met;
+  }
+  if (summary != nullptr) fclose(summary);
+  return all;
+}
+
+}  // namespace bench
+}  // namespace zivra

@@ -1,0 +1,116 @@
+#include "bench/workloads.h"
+
+#include <string.h>
+
+#include <filesystem>
+#include <random>
+
+#include "base/string.h"
+#include "port/env.h"
+#include "port/fake_env.h"
+#include "scramble/mother_random.h"
+#include "scramble/scramble.h"
+#include "storage/system.h"
+
+namespace zivra {
+namespace bench {
+
+const char kBenchPath[] = "C:\\Users\\Public\\Zivra\\editions.dat";
+
+void ScrambleBytes(char* bytes, int32_t count) {
+  static const String path(kBenchPath);
+  Scramble(path, bytes, count);
+}
+
+uint32_t KeystreamOnly(int32_t count) {
+  static const String path(kBenchPath);
+  MotherRandom random(PathKey(path));
+  uint32_t folded = 0;
+  for (int32_t i = 0; i < count; i += 4) folded ^= random.Next();
+  return folded;
+}
+
+namespace {
+
+stack_t* Entry(const std::string& text, stack_t* next) {
+  stack_t* e = static_cast<stack_t*>(
+      g_env->GlobalAllocZeroed(static_cast<uint32_t>(sizeof(stack_t) + text.size() + 1)));
+  memcpy(e->text, text.c_str(), text.size() + 1);
+  e->next = next;
+  return e;
+}
+
+// Loads the whole file with the bare primitives.
+std::string LoadBare(const char* path) {
+  int64_t size = g_env->FileStatusSize(path);
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  File* file = g_env->OpenRead(path);
+  if (file == nullptr) return bytes;
+  g_env->Read(file, &bytes[0], bytes.size());
+  g_env->Close(file);
+  return bytes;
+}
+
+void SaveBare(const char* path, const std::string& bytes) {
+  char temp[kTempPathCapacity];
+  File* file = g_env->CreateTemp(path, temp);
+  if (file == nullptr) return;
+  g_env->Write(file, bytes.data(), bytes.size());
+  g_env->Sync(file);
+  g_env->Close(file);
+  g_env->Replace(temp, path);
+}
+
+}  // namespace
+
+void CallCommand(Command command, const std::string& path,
+                 const std::string& text) {
+  stack_t* top = Entry(path, Entry(text, nullptr));
+  command(nullptr, 1024, nullptr, &top, nullptr);
+}
+
+void PrepareFile(const std::string& path, size_t size) {
+  std::string plain;
+  plain.reserve(size);
+  while (plain.size() < size) plain += " edition" + std::to_string(plain.size());
+  plain.resize(size);
+  String key(path.c_str());
+  Scramble(key, &plain[0], static_cast<int32_t>(plain.size()));
+  System::Save(path.c_str(), plain.data(), static_cast<int32_t>(plain.size()));
+}
+
+void AppendFloor(const std::string& path, const std::string& text) {
+  std::string content = LoadBare(path.c_str());
+  KeystreamOnly(static_cast<int32_t>(content.size()));
+  KeystreamOnly(static_cast<int32_t>(content.size() + 1 + text.size()));
+  content.append(1, ' ').append(text);
+  SaveBare(path.c_str(), content);
+}
+
+void WriteFloor(const std::string& path, const std::string& text) {
+  KeystreamOnly(static_cast<int32_t>(text.size()));
+  SaveBare(path.c_str(), text);
+}
+
+size_t AppendPeakHeap(Command append, const std::string& path, size_t size) {
+  PrepareFile(path, size);
+  FakeEnv counting;  // forwards to the platform, counting the heap
+  CallCommand(append, path, "measured");
+  return counting.peak_heap_bytes;
+}
+
+BenchFolder::BenchFolder() {
+  std::random_device seed;
+  root_ = (std::filesystem::temp_directory_path() /
+           ("zivra-bench-" + std::to_string(seed())))
+              .generic_string();
+  std::filesystem::create_directories(root_);
+}
+
+BenchFolder::~BenchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+}  // namespace bench
+}  // namespace zivra

@@ -1,0 +1,61 @@
+// The work the benchmarks time, shared by the native benchmark (Google
+// Benchmark) and the win32 one (run under wine): the scrambler beside its
+// serial limit and memcpy, the writing commands beside the floor of their
+// I/O, and the heap an append holds.
+#ifndef ZIVRA_BENCH_WORKLOADS_H_
+#define ZIVRA_BENCH_WORKLOADS_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+#include "plugin/stack.h"
+
+namespace zivra {
+namespace bench {
+
+typedef void (*Command)(WindowHandle, int, char*, stack_t**,
+                        extra_parameters*);
+
+extern const char kBenchPath[];  // the path text the scrambler benchmarks use
+
+void ScrambleBytes(char* bytes, int32_t count);
+// Draws as many outputs as Scramble does for count bytes and folds them
+// into one value: the generator's serial limit, each step needing the last.
+uint32_t KeystreamOnly(int32_t count);
+
+// Calls a command as the installer does, with path and text on the stack.
+void CallCommand(Command command, const std::string& path,
+                 const std::string& text);
+
+// Makes the file a scrambled collection of texts of plain size bytes.
+void PrepareFile(const std::string& path, size_t size);
+
+// The least an append of one text to the file must do: the status query,
+// one open, one read and a close; two keystream passes over the content;
+// then the new content to a temporary file, flushed to the disk, put in
+// the file's place.
+void AppendFloor(const std::string& path, const std::string& text);
+// The least a write must do: one keystream pass, then the same save.
+void WriteFloor(const std::string& path, const std::string& text);
+
+// Peak heap, in bytes, held by AppendScrambled on a file of size bytes,
+// counted through the platform layer.
+size_t AppendPeakHeap(Command append, const std::string& path, size_t size);
+
+// A folder for the benchmark's files, removed by the destructor.
+class BenchFolder {
+ public:
+  BenchFolder();
+  ~BenchFolder();
+  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+
+ private:
+  std::string root_;
+};
+
+}  // namespace bench
+}  // namespace zivra
+
+#endif  // ZIVRA_BENCH_WORKLOADS_H_
