@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "version.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST_F(Plugin, ExportsAreUndecorated) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, ("_" + std::string(name)).c_str()),
               nullptr);
+  }
+}
+
+// The file properties Windows shows: the one version number of the project.
+TEST(VersionInfo, DllAndToolCarryTheVersion) {
+  for (const char* file : {"ZivraNsisPlugin.dll", "zivra-scramble.exe"}) {
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+    ASSERT_GT(size, 0u) << file;
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(file, 0, size, info.data())) << file;
+    char* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(),
+                               "\\StringFileInfo\\040904B0\\FileVersion",
+                               reinterpret_cast<void**>(&text), &length))
+        << file;
+    EXPECT_STREQ(text, ZIVRA_VERSION) << file;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
+                               reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), ZIVRA_VERSION_MAJOR) << file;
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), ZIVRA_VERSION_MINOR) << file;
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionLS), ZIVRA_VERSION_PATCH) << file;
   }
 }
 
