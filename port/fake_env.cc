@@ -134,8 +134,6 @@ bool FakeEnv::Replace(const char* temp, const char* target) {
   return !fail_replace && Env::Replace(temp, target);
 }
 
-void FakeEnv::Remove(const char* path) { Env::Remove(path); }
-
 int64_t FakeEnv::Now() { return fixed_clock ? now : Env::Now(); }
 
 }  // namespace zivra

@@ -66,7 +66,6 @@ class FakeEnv : public Env {
   void MakeFolder(const char* path) override;
   File* CreateTemp(const char* target, char* temp_path) override;
   bool Replace(const char* temp, const char* target) override;
-  void Remove(const char* path) override;
   bool override_status_size = false;
   int64_t status_size = 0;
   bool fail_open_read = false;

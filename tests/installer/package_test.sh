@@ -15,5 +15,6 @@ for f in Plugins/x86-ansi/ZivraNsisPlugin.dll Include/ZivraNsisPlugin.nsh \
 done
 NSISDIR=$work/nsis makensis -V2 "-DOUTFILE=$work/example.exe" \
   "$work/nsis/Examples/ZivraNsisPlugin/query_editions.nsi"
-"$wine_run" "$prefix" "$work/example.exe" /S
+# One installer at a time per prefix, as in run.sh.
+flock "$prefix.installers.lock" "$wine_run" "$prefix" "$work/example.exe" /S
 echo "package: $(basename "$zip") unpacked over NSIS builds and runs its examples"

@@ -33,8 +33,15 @@ if [ -f "$checks/$name.compile-error" ]; then
   exit 0
 fi
 "${compile[@]}"
-"$wine_run" "$prefix" "$work/$name.exe" /S
-WINEPREFIX=$prefix wineserver -w
+rc=0
+# One installer at a time per prefix: installers started in the same
+# moment can pick the same name for their plug-in folder under %TEMP%, and
+# the loser aborts with exit code 2.
+flock "$prefix.installers.lock" "$wine_run" "$prefix" "$work/$name.exe" /S || rc=$?
+if [ "$rc" != 0 ]; then
+  echo "$name: the installer exited with $rc" >&2
+  exit 1
+fi
 
 if [ -f "$checks/$name.expected" ] &&
    ! cmp -s "$checks/$name.expected" "$work/$name.out"; then
