@@ -74,16 +74,16 @@ void AppendFloorBench(benchmark::State& state) {
   }
 }
 
-// Keeps the fastest repetition of every benchmark, in seconds per call.
+// Keeps the median of every benchmark's repetitions, in seconds per call.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      double seconds = run.real_accumulated_time / run.iterations;
-      std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      auto it = seconds_.find(name);
-      if (it == seconds_.end() || seconds < it->second) seconds_[name] = seconds;
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") {
+        continue;
+      }
+      seconds_[run.run_name.function_name] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -99,6 +99,7 @@ void Register() {
           ->UseRealTime()
           ->MinTime(0.2)
           ->Repetitions(3)
+          ->ReportAggregatesOnly(true)
           ->Unit(benchmark::kMicrosecond);
     }
   };
@@ -126,13 +127,7 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  // The collector's names carry the argument ("scramble/4k/4096"); the
-  // report wants the registered names.
-  std::map<std::string, double> seconds;
-  for (auto& entry : collector.seconds_) {
-    std::string name = entry.first.substr(0, entry.first.rfind('/'));
-    seconds[name] = entry.second;
-  }
+  const std::map<std::string, double>& seconds = collector.seconds_;
   std::map<size_t, size_t> peak;
   for (size_t n : kAppendSizes) {
     peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);
