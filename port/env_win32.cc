@@ -93,6 +93,8 @@ File* Env::CreateTemp(const char* target, char* temp_path) {
   for (int i = 0; target[i] != '\0'; ++i) {
     if (target[i] == '\\' || target[i] == '/') end = i + 1;
   }
+  // A drive-relative name (C:f.dat) lies in that drive's current folder.
+  if (end == 0 && target[0] != '\0' && target[1] == ':') end = 2;
   if (end == 0) {
     lstrcpyA(folder, ".");
   } else if (end < kTempPathCapacity) {

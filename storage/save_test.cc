@@ -100,6 +100,21 @@ TEST_F(SaveTest, FailureKeepsOldContent) {
   }
 }
 
+#ifdef _WIN32
+TEST_F(SaveTest, DriveRelativePath) {
+  // C:name is the file in drive C's current folder; the temporary file must
+  // be made there too, or it could not take the file's place.
+  const char kName[] = "C:zivra-drive-relative.dat";
+  EXPECT_TRUE(System::Save(kName, "bytes", 5));
+  char* data = nullptr;
+  int32_t size = 0;
+  EXPECT_TRUE(System::Load(kName, &data, &size));
+  EXPECT_EQ(std::string(data, size), "bytes");
+  env_.Free(data);
+  env_.Remove(kName);
+}
+#endif
+
 TEST_F(SaveTest, TemporaryFileLiesBesideTheTarget) {
   EXPECT_TRUE(Save("d/f.dat", "bytes"));
   ASSERT_EQ(env_.temps_created.size(), 1u);
