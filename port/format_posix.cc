@@ -1,7 +1,7 @@
 // Formatting for the native build. Narrow texts use the C library. Wide texts
 // are char16_t here, which the C library cannot format, so a small formatter
-// covers the conversions the module's wide formats use: %s (a wide text),
-// %c, %i, %d, %u and %x, with the flags - and 0, a width, and %%.
+// covers the conversions the module's wide formats use: %s (a wide text) and
+// %i or %d, with a width and the flag 0, and %%.
 #include "port/format.h"
 
 #include <stdint.h>
@@ -31,19 +31,11 @@ struct WideWriter {
     if (out != nullptr && count + 1 < capacity) out[count] = unit;
     ++count;
   }
+  void Put(const WChar* units, size_t n, int width, WChar pad) {
+    for (int i = static_cast<int>(n); i < width; ++i) Put(pad);
+    for (size_t i = 0; i < n; ++i) Put(units[i]);
+  }
 };
-
-void PutPadded(WideWriter* w, const WChar* text, size_t n, int width,
-               bool left, WChar pad) {
-  int fill = width > static_cast<int>(n) ? width - static_cast<int>(n) : 0;
-  if (!left) {
-    for (int i = 0; i < fill; ++i) w->Put(pad);
-  }
-  for (size_t i = 0; i < n; ++i) w->Put(text[i]);
-  if (left) {
-    for (int i = 0; i < fill; ++i) w->Put(u' ');
-  }
-}
 
 int FormatWide(WideWriter* w, const WChar* format, va_list args) {
   for (const WChar* p = format; *p != 0; ++p) {
@@ -52,70 +44,52 @@ int FormatWide(WideWriter* w, const WChar* format, va_list args) {
       continue;
     }
     ++p;
-    bool left = false, zero = false;
-    for (;; ++p) {
-      if (*p == u'-') {
-        left = true;
-      } else if (*p == u'0') {
-        zero = true;
-      } else {
-        break;
-      }
-    }
+    bool zero = *p == u'0';
+    if (zero) ++p;
     int width = 0;
     while (*p >= u'0' && *p <= u'9') width = width * 10 + (*p++ - u'0');
-    WChar digits[16];
     switch (*p) {
       case u'%':
         w->Put(u'%');
         break;
-      case u'c': {
-        WChar c = static_cast<WChar>(va_arg(args, int));
-        PutPadded(w, &c, 1, width, left, u' ');
-        break;
-      }
       case u's': {
         const WChar* s = va_arg(args, const WChar*);
         static const WChar kNull[] = u"(null)";
         if (s == nullptr) s = kNull;
         size_t n = 0;
         while (s[n] != 0) ++n;
-        PutPadded(w, s, n, width, left, u' ');
+        w->Put(s, n, width, u' ');
         break;
       }
       case u'i':
-      case u'd':
-      case u'u':
-      case u'x': {
-        bool is_signed = *p == u'i' || *p == u'd';
-        uint32_t base = *p == u'x' ? 16 : 10;
+      case u'd': {
         int32_t value = va_arg(args, int32_t);
-        bool negative = is_signed && value < 0;
-        uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value)
-                                      : static_cast<uint32_t>(value);
+        uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
+                                       : static_cast<uint32_t>(value);
+        WChar digits[11];
         size_t n = 0;
         do {
           digits[sizeof digits / sizeof digits[0] - 1 - n++] =
-              u"0123456789abcdef"[magnitude % base];
-          magnitude /= base;
+              static_cast<WChar>(u'0' + magnitude % 10);
+          magnitude /= 10;
         } while (magnitude != 0);
         const WChar* first = digits + sizeof digits / sizeof digits[0] - n;
-        if (negative) {
-          if (zero && !left) {
-            w->Put(u'-');
-            PutPadded(w, first, n, width - 1, false, u'0');
+        if (value < 0) {
+          if (zero) {
+            w->Put(u'-');  // the sign goes before the zeros
+            w->Put(first, n, width - 1, u'0');
           } else {
-            digits[sizeof digits / sizeof digits[0] - 1 - n++] = u'-';
-            --first;
-            PutPadded(w, first, n, width, left, u' ');
+            w->Put(nullptr, 0, width - static_cast<int>(n) - 1, u' ');
+            w->Put(u'-');
+            w->Put(first, n, 0, u' ');
           }
         } else {
-          PutPadded(w, first, n, width, left, zero && !left ? u'0' : u' ');
+          w->Put(first, n, width, zero ? u'0' : u' ');
         }
         break;
       }
       default:
-        return -1;
+        return -1;  // a conversion the module's formats do not use
     }
   }
   return static_cast<int>(w->count);
