@@ -54,24 +54,29 @@ void WriteFloorBench(benchmark::State& state) {
   for (auto _ : state) WriteFloor(path, text);
 }
 
-void Append(benchmark::State& state) {
-  std::string path = g_folder->Path("append.dat");
+// Appends to a freshly prepared file of range(0) bytes each iteration; only
+// the append itself is timed.
+template <void (*Work)(const std::string&)>
+void AppendTo(benchmark::State& state, const char* name) {
+  std::string path = g_folder->Path(name);
   for (auto _ : state) {
     state.PauseTiming();
     PrepareFile(path, state.range(0));
     state.ResumeTiming();
-    CallCommand(AppendScrambled, path, "appended");
+    Work(path);
   }
 }
 
+void AppendCommand(const std::string& path) {
+  CallCommand(AppendScrambled, path, "appended");
+}
+void AppendFloorWork(const std::string& path) { AppendFloor(path, "appended"); }
+
+void Append(benchmark::State& state) {
+  AppendTo<AppendCommand>(state, "append.dat");
+}
 void AppendFloorBench(benchmark::State& state) {
-  std::string path = g_folder->Path("append-floor.dat");
-  for (auto _ : state) {
-    state.PauseTiming();
-    PrepareFile(path, state.range(0));
-    state.ResumeTiming();
-    AppendFloor(path, "appended");
-  }
+  AppendTo<AppendFloorWork>(state, "append-floor.dat");
 }
 
 // Keeps the median of every benchmark's repetitions, in seconds per call.

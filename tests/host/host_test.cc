@@ -112,20 +112,13 @@ class Files : public Plugin {
   void TearDown() override { RemoveTree(folder_); }
 
   static void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        std::string child = path + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(child);
-        } else {
-          DeleteFileA(child.c_str());
-        }
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
+    for (const std::string& name : Names(path)) {
+      std::string child = path + "\\" + name;
+      if (GetFileAttributesA(child.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        DeleteFileA(child.c_str());
+      }
     }
     RemoveDirectoryA(path.c_str());
   }
@@ -145,7 +138,7 @@ class Files : public Plugin {
   }
 
   // Names in the folder, to show that no temporary file is left behind.
-  std::vector<std::string> Names(const std::string& folder) {
+  static std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
