@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the builds and test tiers need on Debian 12: the native
-# toolchain with GoogleTest, the i686 mingw-w64 cross compilers, wine with
-# its 32-bit half, and makensis. Quiet and quick when everything is there.
+# toolchain with GoogleTest, clang with libFuzzer, the i686 and x86-64
+# mingw-w64 cross compilers, wine with both halves, makensis, and the
+# locales whose code pages the tests run under. Quiet and quick when
+# everything is there.
 set -euo pipefail
 
 packages=(
   cmake make g++ googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 nsis zip unzip
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64 nsis zip unzip locales
+  clang libclang-rt-14-dev
 )
 
 SUDO=""
@@ -18,7 +23,21 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = "installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# Wine makes files with non-ASCII names, and takes its ANSI code page, only
+# from a locale that exists: 932 from ja_JP.UTF-8, 1251 from ru_RU.UTF-8.
+make_locales() {
+  local have
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z')
+  for spec in ja_JP ru_RU; do
+    if ! grep -qx "$(echo "$spec.utf8" | tr 'A-Z' 'a-z')" <<<"$have"; then
+      $SUDO localedef -i "$spec" -c -f UTF-8 -A /usr/share/locale/locale.alias \
+        "$spec.UTF-8"
+    fi
+  done
+}
+
+if [ ${#missing[@]} -eq 0 ]; then make_locales; exit 0; fi
 
 echo "install-toolchain: installing ${missing[*]}" >&2
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -27,3 +46,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+make_locales
