@@ -37,13 +37,18 @@ TEST_F(WriteScrambledTest, PathsWithTheSameKeyGiveTheSameBytes) {
 TEST_F(WriteScrambledTest, ScrambledBytesMayBeZero) {
   // A text whose scrambled form begins with a zero byte is still written
   // whole: its length is measured before scrambling.
-  const std::string path = PathOf("z.dat");
-  std::string text = Scrambled(path, std::string(1, '\0')) + "bc";
+  // The test folder's name varies, so pick a file name whose first
+  // keystream byte is not zero.
+  std::string name, text;
+  for (char c = 'a'; c <= 'z' && (text.empty() || text[0] == '\0'); ++c) {
+    name = std::string(1, c) + ".dat";
+    text = Scrambled(PathOf(name), std::string(1, '\0')) + "bc";
+  }
   ASSERT_NE(text[0], '\0');
-  Write(path, text);
-  EXPECT_EQ(folder_.Read("z.dat").size(), 3u);
-  EXPECT_EQ(folder_.Read("z.dat")[0], '\0');
-  EXPECT_EQ(Plain("z.dat"), text);
+  Write(PathOf(name), text);
+  EXPECT_EQ(folder_.Read(name).size(), 3u);
+  EXPECT_EQ(folder_.Read(name)[0], '\0');
+  EXPECT_EQ(Plain(name), text);
 }
 
 TEST_F(WriteScrambledTest, EmptyTextChangesNothing) {
