@@ -9,36 +9,11 @@
 #include "gtest/gtest.h"
 #include "port/fake_env.h"
 #include "scramble/mother_random.h"
+#include "scramble/vector_rows.h"
 #include "vectors.h"
 
 namespace zivra {
 namespace {
-
-// Rows of a vector table: tab-separated fields, # starts a comment line.
-std::vector<std::vector<std::string>> Rows(const char* table) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(table);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, '\t')) fields.push_back(cell);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
-// "-" stands for no bytes.
-std::string Unhex(const std::string& hex) {
-  std::string bytes;
-  if (hex == "-") return bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<char>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
-  }
-  return bytes;
-}
 
 String Path(const std::string& bytes) {
   return String(static_cast<int32_t>(bytes.size()), bytes.data());
