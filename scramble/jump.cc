@@ -4,8 +4,7 @@ namespace zivra {
 
 namespace {
 
-// The multipliers, newest kept value first.
-const uint32_t kA1 = 5115, kA2 = 1776, kA3 = 1492, kA4 = 2111111111;
+const uint32_t kA1 = kMotherA1, kA2 = kMotherA2, kA3 = kMotherA3, kA4 = kMotherA4;
 
 // Integers below 2^160 as five 32-bit limbs, least significant first: the
 // products that a jump needs fit 32x32->64-bit multiplies, which every

@@ -1,0 +1,106 @@
+#include "scramble/keystream.h"
+
+#include <stdint.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "scramble/jump.h"
+#include "scramble/lanes.h"
+#include "scramble/mother_random.h"
+
+namespace zivra {
+namespace {
+
+// The keystream by its definition: byte k is byte k mod 4 of the generator's
+// output k div 4, least significant first.
+std::vector<unsigned char> Serial(MotherRandom random, size_t count) {
+  std::vector<unsigned char> bytes(count);
+  uint32_t a = 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (k % 4 == 0) a = random.Next();
+    bytes[k] = static_cast<unsigned char>(a >> (8 * (k % 4)));
+  }
+  return bytes;
+}
+
+// The first byte where two buffers differ, or -1.
+int64_t FirstDifference(const std::vector<unsigned char>& a,
+                        const std::vector<unsigned char>& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<int64_t>(i);
+  }
+  return -1;
+}
+
+std::string Name(LaneKind kind) {
+  return kind == kAvx2Lanes ? "avx2" : kind == kSse2Lanes ? "sse2" : "serial";
+}
+
+class XorKeystreamTest : public ::testing::TestWithParam<LaneKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > BestLaneKind()) GTEST_SKIP() << "this processor lacks it";
+  }
+
+  // Scrambles count zero bytes from random's state, which gives the
+  // keystream itself, and checks it and the state left after it.
+  void Check(const MotherRandom& start, size_t count) {
+    std::vector<unsigned char> bytes(count, 0);
+    MotherRandom random = start;
+    XorKeystream(&random, bytes.data(), static_cast<int32_t>(count), GetParam());
+    EXPECT_EQ(FirstDifference(bytes, Serial(start, count)), -1)
+        << Name(GetParam()) << ", " << count << " bytes";
+    MotherRandom after = start;
+    JumpAhead(&after, (count + 3) / 4);
+    EXPECT_TRUE(random.x0 == after.x0 && random.x1 == after.x1 &&
+                random.x2 == after.x2 && random.x3 == after.x3 &&
+                random.carry == after.carry)
+        << "state after " << count << " bytes";
+  }
+};
+
+TEST_P(XorKeystreamTest, LengthsAroundTheLaneThreshold) {
+  // Every remainder the lanes leave to the serial rest, on either side of
+  // the threshold.
+  int lanes = LaneCount(GetParam());
+  int32_t span = 16 * (lanes > 0 ? lanes : 1) + 4;
+  MotherRandom start(5381);
+  for (int32_t count = kLaneThreshold - span; count <= kLaneThreshold + span; ++count) {
+    Check(start, static_cast<size_t>(count));
+  }
+}
+
+TEST_P(XorKeystreamTest, LongBuffersFromFarStates) {
+  std::mt19937_64 draw(7);
+  for (size_t count : {size_t{1} << 20, size_t{3000001}, size_t{777777}}) {
+    MotherRandom start(static_cast<uint32_t>(draw()));
+    JumpAhead(&start, draw() >> 20);
+    Check(start, count);
+  }
+}
+
+TEST_P(XorKeystreamTest, PlainBytesStay) {
+  // The keystream is XORed in, not stored: the same call on the result
+  // gives the plain bytes back.
+  std::vector<unsigned char> plain(100003);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<unsigned char>(i * 7 + 1);
+  std::vector<unsigned char> bytes = plain;
+  MotherRandom first(99), second(99);
+  XorKeystream(&first, bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  EXPECT_NE(FirstDifference(bytes, plain), -1);
+  XorKeystream(&second, bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  EXPECT_EQ(FirstDifference(bytes, plain), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, XorKeystreamTest,
+                         ::testing::Values(kNoLanes, kSse2Lanes, kAvx2Lanes),
+                         [](const ::testing::TestParamInfo<LaneKind>& info) {
+                           return Name(info.param);
+                         });
+
+}  // namespace
+}  // namespace zivra
