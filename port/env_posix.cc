@@ -231,8 +231,6 @@ void Env::Remove(const char* path) {
 
 int64_t Env::Now() { return static_cast<int64_t>(time(nullptr)); }
 
-void UseBinaryStandardStreams() {}
-
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   time_t t = static_cast<time_t>(seconds);
   struct tm parts;

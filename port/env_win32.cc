@@ -179,11 +179,6 @@ void Env::Remove(const char* path) { ::DeleteFileA(path); }
 
 int64_t Env::Now() { return _time64(NULL); }
 
-void UseBinaryStandardStreams() {
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-}
-
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   __time64_t t = seconds;
   struct tm* parts = _gmtime64(&t);
