@@ -1,7 +1,7 @@
 // The win32 benchmarks, run under wine. The commands are called through
 // the shipped DLL's exports; the scrambler and the floors run from the same
 // sources linked in. Writes the figures to the file named by the first
-// argument.
+// argument; a second, --scramble-only, leaves out the commands.
 #include <windows.h>
 #include <string.h>
 
@@ -46,7 +46,8 @@ double Time(const std::function<void()>& call,
 
 int main(int argc, char** argv) {
   using namespace zivra::bench;
-  std::string summary = argc > 1 ? argv[1] : "win32.txt";
+  const std::string build = sizeof(void*) == 8 ? "win64_" : "win32_";
+  std::string summary = argc > 1 ? argv[1] : build + "figures.txt";
   HMODULE dll = LoadLibraryA("ZivraNsisPlugin.dll");
   if (dll == nullptr) {
     fprintf(stderr, "bench: cannot load ZivraNsisPlugin.dll\n");
@@ -72,12 +73,21 @@ int main(int argc, char** argv) {
     });
     printf("scrambled %s\n", SizeName(n).c_str());
   }
+  {
+    volatile uint32_t sink = 0;
+    seconds[kJump2GiBName] = Time([&] { sink = sink ^ JumpBy(kJumpTo2GiB); });
+    seconds[kJumpFarName] = Time([&] { sink = sink ^ JumpBy(kJumpFar); });
+  }
+  // --scramble-only: the scrambler's figures alone, for a quick look.
+  bool commands = !(argc > 2 && std::string(argv[2]) == "--scramble-only");
   std::string text(kWriteTextSize, 't');
   std::string write_path = folder.Path("write.dat");
-  seconds[kWriteName] = Time([&] { CallCommand(write, write_path, text); });
-  seconds[kWriteFloorName] = Time([&] { WriteFloor(write_path, text); });
+  if (commands) {
+    seconds[kWriteName] = Time([&] { CallCommand(write, write_path, text); });
+    seconds[kWriteFloorName] = Time([&] { WriteFloor(write_path, text); });
+  }
   std::string path = folder.Path("append.dat");
-  for (size_t n : kAppendSizes) {
+  for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
     auto prepare = [&] { PrepareFile(path, n); };
     seconds[AppendName(n)] =
         Time([&] { CallCommand(append, path, "appended"); }, prepare);
@@ -86,11 +96,11 @@ int main(int argc, char** argv) {
     printf("appended to %s\n", SizeName(n).c_str());
   }
   std::map<size_t, size_t> peak;
-  for (size_t n : kAppendSizes) {
+  for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
     peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);
   }
   printf("\n");
-  Report(Figures("win32_", seconds, peak), summary);
+  Report(Figures(build, seconds, peak), summary);
   FreeLibrary(dll);
   return 0;
 }

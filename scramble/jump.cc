@@ -13,27 +13,28 @@ struct Residue {
   uint32_t limb[5];
 };
 
-// m, and m' = (m + 1) / b = a4*b^3 + a3*b^2 + a2*b + a1, which is also b^-1
-// mod m. Since m = -1 mod b, Montgomery's factor -m^-1 mod b is 1.
-const Residue kModulus = {{0xFFFFFFFFu, kA1 - 1, kA2, kA3, kA4}};
-const uint32_t kInverseBase[4] = {kA1, kA2, kA3, kA4};
+// m's limbs, and those of m' = (m + 1) / b = a4*b^3 + a3*b^2 + a2*b + a1,
+// which is also b^-1 mod m. Since m = -1 mod b, Montgomery's factor
+// -m^-1 mod b is 1. Local copies rather than tables: the 32-bit DLL then
+// needs no relocations for them.
+#define ZIVRA_MODULUS_LIMBS {0xFFFFFFFFu, kA1 - 1, kA2, kA3, kA4}
+#define ZIVRA_INVERSE_BASE_LIMBS {kA1, kA2, kA3, kA4}
 
-bool Less(const Residue& x, const Residue& y) {
+// Below 0, 0 or above 0 as z is below, at or above m.
+int CompareWithModulus(const Residue& z) {
+  const uint32_t m[5] = ZIVRA_MODULUS_LIMBS;
   for (int i = 4; i >= 0; --i) {
-    if (x.limb[i] != y.limb[i]) return x.limb[i] < y.limb[i];
+    if (z.limb[i] != m[i]) return z.limb[i] < m[i] ? -1 : 1;
   }
-  return false;
+  return 0;
 }
 
-bool Equal(const Residue& x, const Residue& y) {
-  return !Less(x, y) && !Less(y, x);
-}
-
-void SubtractModulus(Residue* x) {
+void SubtractModulus(Residue* z) {
+  const uint32_t m[5] = ZIVRA_MODULUS_LIMBS;
   uint64_t borrow = 0;
   for (int i = 0; i < 5; ++i) {
-    uint64_t d = uint64_t{x->limb[i]} - kModulus.limb[i] - borrow;
-    x->limb[i] = static_cast<uint32_t>(d);
+    uint64_t d = uint64_t{z->limb[i]} - m[i] - borrow;
+    z->limb[i] = static_cast<uint32_t>(d);
     borrow = (d >> 32) & 1;
   }
 }
@@ -42,14 +43,16 @@ void SubtractModulus(Residue* x) {
 // Montgomery reduction by a limb, and for t < m exactly the generator's
 // step, t * b^-1 mod m. t has six limbs; the result, below t / b + m, five.
 void ReduceLimb(uint32_t t[6]) {
-  uint32_t q = t[0];
-  uint64_t acc = 0;
-  for (int i = 0; i < 4; ++i) {
-    acc += uint64_t{q} * kInverseBase[i] + t[i + 1];
-    t[i] = static_cast<uint32_t>(acc);
-    acc >>= 32;
-  }
-  acc += t[5];
+  uint64_t q = t[0];
+  uint64_t acc = q * kA1 + t[1];
+  t[0] = static_cast<uint32_t>(acc);
+  acc = (acc >> 32) + q * kA2 + t[2];
+  t[1] = static_cast<uint32_t>(acc);
+  acc = (acc >> 32) + q * kA3 + t[3];
+  t[2] = static_cast<uint32_t>(acc);
+  acc = (acc >> 32) + q * kA4 + t[4];
+  t[3] = static_cast<uint32_t>(acc);
+  acc = (acc >> 32) + t[5];
   t[4] = static_cast<uint32_t>(acc);
   t[5] = 0;
 }
@@ -76,7 +79,7 @@ Residue MultiplyMod(const Residue& x, const Residue& y) {
     ReduceLimb(t);
   }
   Residue r = {{t[0], t[1], t[2], t[3], t[4]}};
-  if (!Less(r, kModulus)) SubtractModulus(&r);
+  if (CompareWithModulus(r) >= 0) SubtractModulus(&r);
   return r;
 }
 
@@ -96,18 +99,14 @@ Residue InversePower(uint64_t e) {
 }
 
 Residue ResidueOf(const MotherRandom& r) {
-  // Column j holds the multiples of b^j; each column sum stays below 2^64.
-  uint64_t column[4] = {
-      uint64_t{kA1} * r.x0 + uint64_t{kA2} * r.x1 + uint64_t{kA3} * r.x2 +
-          uint64_t{kA4} * r.x3 + r.carry,
-      uint64_t{kA2} * r.x0 + uint64_t{kA3} * r.x1 + uint64_t{kA4} * r.x2,
-      uint64_t{kA3} * r.x0 + uint64_t{kA4} * r.x1,
-      uint64_t{kA4} * r.x0,
-  };
+  // Column j holds the multiples of b^j, a_(i+1) * x_(i-j) for i from j
+  // to 3; with the carry from the column below it stays below 2^64.
+  const uint32_t a[4] = ZIVRA_INVERSE_BASE_LIMBS;
+  const uint32_t x[4] = {r.x0, r.x1, r.x2, r.x3};
   Residue z;
-  uint64_t acc = 0;
+  uint64_t acc = r.carry;
   for (int j = 0; j < 4; ++j) {
-    acc += column[j];
+    for (int i = j; i < 4; ++i) acc += uint64_t{a[i]} * x[i - j];
     z.limb[j] = static_cast<uint32_t>(acc);
     acc >>= 32;
   }
@@ -115,48 +114,44 @@ Residue ResidueOf(const MotherRandom& r) {
   return z;
 }
 
-// The state whose Z lies four steps after z: its kept values are the next
-// four outputs, oldest first, and its carry is what Z's lowest limb holds
-// beyond the products.
-void SetStateAfterFour(Residue z, MotherRandom* r) {
-  uint32_t x[4];
-  for (int i = 3; i >= 0; --i) {
-    x[i] = z.limb[0];
+// Moves r on by n <= 4 outputs, z being r's Z: the outputs are z mod b
+// along z's steps, and the carry is what the last Z's lowest limb holds
+// beyond the products. Exact for any Z that a stepped state has, the two
+// at and above m included.
+__attribute__((noinline)) void Advance(Residue z, int n, MotherRandom* r) {
+  for (int i = 0; i < n; ++i) {
+    r->x3 = r->x2;
+    r->x2 = r->x1;
+    r->x1 = r->x0;
+    r->x0 = z.limb[0];
     Step(&z);
   }
-  r->x0 = x[0];
-  r->x1 = x[1];
-  r->x2 = x[2];
-  r->x3 = x[3];
-  r->carry = z.limb[0] - (kA1 * x[0] + kA2 * x[1] + kA3 * x[2] + kA4 * x[3]);
+  r->carry = z.limb[0] - (kA1 * r->x0 + kA2 * r->x1 + kA3 * r->x2 + kA4 * r->x3);
 }
 
 }  // namespace
 
 void JumpAhead(MotherRandom* random, uint64_t steps) {
   Residue z = ResidueOf(*random);
-  // A state that has stepped once has Z <= m + 1. The state with Z = m is
-  // its own successor (every output 0xFFFFFFFF), which no jump moves; the
-  // one with m + 1 gives 0 next, not 1 mod b, and steps below m.
-  if (!Less(z, kModulus) && steps > 0) {
-    if (Equal(z, kModulus)) return;
-    random->Next();
-    --steps;
-    z = ResidueOf(*random);
+  if (steps > 4) {
+    // A state that has stepped once has Z <= m + 1. Z = m is the state that
+    // is its own successor (every output 0xFFFFFFFF), which no jump moves;
+    // m + 1 gives 0 next, not 1 mod b, but from its first step on it is 1.
+    int above = CompareWithModulus(z);
+    if (above == 0) return;
+    if (above > 0) SubtractModulus(&z);
+    // The Z four steps before the target, then its four outputs.
+    z = MultiplyMod(z, InversePower(steps - 4));
+    steps = 4;
   }
-  if (steps < 4) {
-    for (; steps > 0; --steps) random->Next();
-    return;
-  }
-  if (steps > 4) z = MultiplyMod(z, InversePower(steps - 4));
-  SetStateAfterFour(z, random);
+  Advance(z, static_cast<int>(steps), random);
 }
 
 void JumpStrided(const MotherRandom& first, uint64_t stride,
                  MotherRandom* states, int count) {
   if (count <= 0) return;
   Residue z = ResidueOf(first);
-  if (stride <= 4 || !Less(z, kModulus)) {
+  if (stride <= 4 || CompareWithModulus(z) >= 0) {
     for (int k = 0; k < count; ++k) {
       states[k] = k == 0 ? first : states[k - 1];
       JumpAhead(&states[k], stride);
@@ -169,7 +164,7 @@ void JumpStrided(const MotherRandom& first, uint64_t stride,
   Residue w = MultiplyMod(z, factor);
   for (int i = 0; i < 4; ++i) Step(&factor);
   for (int k = 0; k < count; ++k) {
-    SetStateAfterFour(w, &states[k]);
+    Advance(w, 4, &states[k]);
     if (k + 1 < count) w = MultiplyMod(w, factor);
   }
 }

@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-#include "scramble/jump.h"
-
 namespace zivra {
 
 namespace {
@@ -49,19 +47,7 @@ void XorKeystream(MotherRandom* random, unsigned char* bytes, int32_t count,
                   LaneKind kind) {
   if (count <= 0) return;
   int32_t words = count / 4;
-  int32_t done = 0;
-  int lanes = LaneCount(kind);
-  if (lanes > 0 && count >= kLaneThreshold) {
-    // Equal stretches of whole rounds; states[l] starts lane l + 1, and the
-    // last one the serial rest after the lanes.
-    int32_t lane_words = (words / lanes) & ~3;
-    MotherRandom states[kMaxLanes + 1];
-    states[0] = *random;
-    JumpStrided(*random, static_cast<uint64_t>(lane_words), states + 1, lanes);
-    XorLanes(kind, states, bytes, lane_words);
-    *random = states[lanes];
-    done = lane_words * lanes;
-  }
+  int32_t done = count >= kLaneThreshold ? XorLanes(kind, random, bytes, words) : 0;
   XorWords(random, bytes + 4 * done, words - done);
   if (count % 4 != 0) {
     uint32_t a = random->Next();

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "scramble/jump.h"
+
 #if defined(__i386__) || defined(__x86_64__)
 #define ZIVRA_X86_LANES 1
 #include <cpuid.h>
@@ -22,16 +24,20 @@ namespace {
 #define ZIVRA_REALIGN
 #endif
 
-// Vectors a kernel keeps in flight: enough to cover the multiply's latency
-// on one lane's chain of steps, few enough that the state stays in the
-// registers (eight on the 32-bit target, sixteen on the 64-bit one).
+// Vectors a kernel keeps in flight. A lane's chain of steps waits on the
+// multiply's latency, so more vectors run faster while their state fits the
+// registers: sixteen on the 64-bit target. The 32-bit target has eight, and
+// its DLL's size budget: one vector each there, which already runs six
+// times its scalar loop.
 #if defined(__x86_64__)
 const int kSse2Vectors = 4;
 const int kAvx2Vectors = 3;
 #else
-const int kSse2Vectors = 4;
-const int kAvx2Vectors = 2;
+const int kSse2Vectors = 1;
+const int kAvx2Vectors = 1;
 #endif
+const int kMaxLanes = 4 * kAvx2Vectors > 2 * kSse2Vectors ? 4 * kAvx2Vectors
+                                                           : 2 * kSse2Vectors;
 
 // A lane's generator, rearranged for the vector step. With x the newest
 // output and c the carry, sum holds c:x, and the products that later steps
@@ -41,18 +47,34 @@ const int kAvx2Vectors = 2;
 //   r3' = a4*x
 // with x the low half of sum: pmuludq reads only the low halves, so sum
 // needs no masking. Every value stays below 2^63 + 2^46.
-struct LaneState {
-  uint64_t sum, r1, r2, r3;
+struct LaneStates {
+  uint64_t sum[kMaxLanes], r1[kMaxLanes], r2[kMaxLanes], r3[kMaxLanes];
 };
 
-LaneState Rearranged(const MotherRandom& g) {
-  LaneState s;
-  s.sum = uint64_t{g.carry} << 32 | g.x0;
-  s.r1 = uint64_t{kMotherA2} * g.x1 + uint64_t{kMotherA3} * g.x2 +
-         uint64_t{kMotherA4} * g.x3;
-  s.r2 = uint64_t{kMotherA3} * g.x1 + uint64_t{kMotherA4} * g.x2;
-  s.r3 = uint64_t{kMotherA4} * g.x1;
-  return s;
+// Scalar, shared by the kernels, and out of line: on the 32-bit target each
+// 64-bit product is a handful of instructions.
+__attribute__((noinline)) void Rearrange(const MotherRandom* starts, int count,
+                                         LaneStates* s) {
+  for (int l = 0; l < count; ++l) {
+    const MotherRandom& g = starts[l];
+    s->sum[l] = uint64_t{g.carry} << 32 | g.x0;
+    s->r1[l] = uint64_t{kMotherA2} * g.x1 + uint64_t{kMotherA3} * g.x2 +
+               uint64_t{kMotherA4} * g.x3;
+    s->r2[l] = uint64_t{kMotherA3} * g.x1 + uint64_t{kMotherA4} * g.x2;
+    s->r3[l] = uint64_t{kMotherA4} * g.x1;
+  }
+}
+
+// The multipliers, spread from a general register rather than loaded from
+// a constant pool: the 32-bit DLL then needs no relocations for them.
+__attribute__((target("sse2"), always_inline)) inline __m128i Broadcast128(uint32_t k) {
+  __asm__("" : "+r"(k));
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(k)), 0);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast256(uint32_t k) {
+  __asm__("" : "+r"(k));
+  return _mm256_broadcastd_epi32(_mm_cvtsi32_si128(static_cast<int>(k)));
 }
 
 __attribute__((target("sse2"), always_inline)) inline void Xor16(unsigned char* p, __m128i k) {
@@ -65,16 +87,17 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(unsigned char* 
 template <int V>
 __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
     const MotherRandom* starts, unsigned char* bytes, int32_t lane_words) {
+  LaneStates s;
+  Rearrange(starts, 2 * V, &s);
   __m128i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
-    LaneState a = Rearranged(starts[2 * v]), b = Rearranged(starts[2 * v + 1]);
-    sum[v] = _mm_set_epi64x(static_cast<int64_t>(b.sum), static_cast<int64_t>(a.sum));
-    r1[v] = _mm_set_epi64x(static_cast<int64_t>(b.r1), static_cast<int64_t>(a.r1));
-    r2[v] = _mm_set_epi64x(static_cast<int64_t>(b.r2), static_cast<int64_t>(a.r2));
-    r3[v] = _mm_set_epi64x(static_cast<int64_t>(b.r3), static_cast<int64_t>(a.r3));
+    sum[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.sum + 2 * v));
+    r1[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r1 + 2 * v));
+    r2[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r2 + 2 * v));
+    r3[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r3 + 2 * v));
   }
-  const __m128i a1 = _mm_set1_epi32(kMotherA1), a2 = _mm_set1_epi32(kMotherA2);
-  const __m128i a3 = _mm_set1_epi32(kMotherA3), a4 = _mm_set1_epi32(kMotherA4);
+  const __m128i a1 = Broadcast128(kMotherA1), a2 = Broadcast128(kMotherA2);
+  const __m128i a3 = Broadcast128(kMotherA3), a4 = Broadcast128(kMotherA4);
   const size_t stride = static_cast<size_t>(lane_words) * 4;
   for (int32_t i = 0; i < lane_words; i += 4) {
     __m128i out[4][V];
@@ -109,21 +132,17 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
 template <int V>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
     const MotherRandom* starts, unsigned char* bytes, int32_t lane_words) {
+  LaneStates s;
+  Rearrange(starts, 4 * V, &s);
   __m256i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
-    LaneState s[4];
-    for (int l = 0; l < 4; ++l) s[l] = Rearranged(starts[4 * v + l]);
-#define ZIVRA_GATHER(field)                                                   \
-  _mm256_set_epi64x(static_cast<int64_t>(s[3].field), static_cast<int64_t>(s[2].field), \
-                    static_cast<int64_t>(s[1].field), static_cast<int64_t>(s[0].field))
-    sum[v] = ZIVRA_GATHER(sum);
-    r1[v] = ZIVRA_GATHER(r1);
-    r2[v] = ZIVRA_GATHER(r2);
-    r3[v] = ZIVRA_GATHER(r3);
-#undef ZIVRA_GATHER
+    sum[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.sum + 4 * v));
+    r1[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r1 + 4 * v));
+    r2[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r2 + 4 * v));
+    r3[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r3 + 4 * v));
   }
-  const __m256i a1 = _mm256_set1_epi32(kMotherA1), a2 = _mm256_set1_epi32(kMotherA2);
-  const __m256i a3 = _mm256_set1_epi32(kMotherA3), a4 = _mm256_set1_epi32(kMotherA4);
+  const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
+  const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
   const size_t stride = static_cast<size_t>(lane_words) * 4;
   for (int32_t i = 0; i < lane_words; i += 4) {
     __m256i out[4][V];
@@ -175,19 +194,21 @@ LaneKind DetectLaneKind() {
 
 const int kSse2Vectors = 0;
 const int kAvx2Vectors = 0;
+const int kMaxLanes = 1;
 
 LaneKind DetectLaneKind() { return kNoLanes; }
 
 #endif
 
-// -1 until the first call finds the kind.
-int g_bestLaneKind = -1;
-
 }  // namespace
 
+// -1 until the first call finds the kind.
+static int g_bestLaneKind = -1;
+
 LaneKind BestLaneKind() {
-  if (g_bestLaneKind < 0) g_bestLaneKind = DetectLaneKind();
-  return static_cast<LaneKind>(g_bestLaneKind);
+  int kind = g_bestLaneKind;
+  if (kind < 0) g_bestLaneKind = kind = DetectLaneKind();
+  return static_cast<LaneKind>(kind);
 }
 
 int LaneCount(LaneKind kind) {
@@ -201,20 +222,27 @@ int LaneCount(LaneKind kind) {
   }
 }
 
-void XorLanes(LaneKind kind, const MotherRandom* starts, unsigned char* bytes,
-              int32_t lane_words) {
+int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
+                 int32_t words) {
+  int lanes = LaneCount(kind);
+  int32_t lane_words = lanes > 0 ? (words / lanes) & ~3 : 0;
+  if (lane_words == 0) return 0;
+  // states[l] starts lane l; the one after the last lane is where the
+  // caller goes on.
+  MotherRandom states[kMaxLanes + 1];
+  states[0] = *random;
+  JumpStrided(*random, static_cast<uint64_t>(lane_words), states + 1, lanes);
 #if ZIVRA_X86_LANES
   if (kind == kAvx2Lanes) {
-    Avx2Lanes<kAvx2Vectors>(starts, bytes, lane_words);
-  } else if (kind == kSse2Lanes) {
-    Sse2Lanes<kSse2Vectors>(starts, bytes, lane_words);
+    Avx2Lanes<kAvx2Vectors>(states, bytes, lane_words);
+  } else {
+    Sse2Lanes<kSse2Vectors>(states, bytes, lane_words);
   }
 #else
-  (void)kind;
-  (void)starts;
   (void)bytes;
-  (void)lane_words;
 #endif
+  *random = states[lanes];
+  return lane_words * lanes;
 }
 
 }  // namespace zivra

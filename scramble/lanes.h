@@ -20,14 +20,15 @@ LaneKind BestLaneKind();
 
 // Lanes a kind advances at once; 0 for kNoLanes.
 int LaneCount(LaneKind kind);
-const int kMaxLanes = 16;
 
-// XORs LaneCount(kind) keystreams into bytes: lane l starts in the state
-// starts[l] and covers the 4 * lane_words bytes from bytes + 4 * lane_words
-// * l, outputs least significant byte first. lane_words is a multiple of 4
-// and kind is one that BestLaneKind allows.
-void XorLanes(LaneKind kind, const MotherRandom* starts, unsigned char* bytes,
-              int32_t lane_words);
+// XORs the keystream that random draws from now on into the first words
+// words (of four bytes) of bytes, cut into LaneCount(kind) equal stretches
+// of whole rounds of four words, each with its start state from one
+// strided jump. Returns how many words the lanes covered, leaving random
+// after them: the rest, fewer than 4 * LaneCount(kind) + 4 words, is the
+// caller's. kind is one that BestLaneKind allows; kNoLanes covers nothing.
+int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
+                 int32_t words);
 
 }  // namespace zivra
 

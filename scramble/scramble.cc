@@ -21,28 +21,24 @@ uint32_t PathKey(const String& path) {
 }
 
 void Scramble(const String& path, char* bytes, int32_t count) {
-  ScrambleAt(path, bytes, count, 0);
+  if (count <= 0) return;
+  MotherRandom random(PathKey(path));
+  XorKeystream(&random, reinterpret_cast<unsigned char*>(bytes), count,
+               BestLaneKind());
 }
 
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
   if (count <= 0) return;
   MotherRandom random(PathKey(path));
+  JumpAhead(&random, offset / 4);
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
-  // Short distances step: a jump costs about as much as a thousand steps.
-  uint64_t skipped = offset / 4;
-  if (skipped < 1024) {
-    for (; skipped > 0; --skipped) random.Next();
-  } else {
-    JumpAhead(&random, skipped);
-  }
   int32_t within = static_cast<int32_t>(offset % 4);
   if (within != 0) {
     // The output that holds the offset, from its byte number within on.
     uint32_t a = random.Next() >> (8 * within);
-    int32_t head = count < 4 - within ? count : 4 - within;
-    for (int32_t i = 0; i < head; ++i, a >>= 8) p[i] ^= static_cast<unsigned char>(a);
-    p += head;
-    count -= head;
+    for (; within < 4 && count > 0; ++within, --count, a >>= 8) {
+      *p++ ^= static_cast<unsigned char>(a);
+    }
   }
   XorKeystream(&random, p, count, BestLaneKind());
 }
