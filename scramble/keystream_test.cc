@@ -96,6 +96,50 @@ TEST_P(XorKeystreamTest, PlainBytesStay) {
   EXPECT_EQ(FirstDifference(bytes, plain), -1);
 }
 
+#if defined(__i386__)
+// A 32-bit Windows caller, an installer built by another compiler, may enter
+// the DLL with the stack aligned to 4 bytes only; the kernels realign their
+// own frames. f(arg) runs here with the stack Skew bytes off a multiple of
+// 16 at the call.
+template <int Skew>
+void CallWithSkewedStack(void (*f)(void*), void* arg) {
+  __asm__ volatile(
+      "mov %%esp, %%esi\n\t"
+      "and $-16, %%esp\n\t"
+      "sub %[skew], %%esp\n\t"
+      "push %%edi\n\t"
+      "call *%%ebx\n\t"
+      "mov %%esi, %%esp"
+      :
+      : "b"(f), "D"(arg), [skew] "i"(Skew == 0 ? 12 : Skew - 4)
+      : "eax", "ecx", "edx", "esi", "memory", "cc");
+}
+
+struct SkewedRun {
+  LaneKind kind;
+  std::vector<unsigned char> bytes;
+};
+
+void RunSkewed(void* arg) {
+  SkewedRun* run = static_cast<SkewedRun*>(arg);
+  MotherRandom random(5381);
+  XorKeystream(&random, run->bytes.data(), static_cast<int32_t>(run->bytes.size()),
+               run->kind);
+}
+
+TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
+  void (*calls[])(void (*)(void*), void*) = {
+      CallWithSkewedStack<0>, CallWithSkewedStack<4>, CallWithSkewedStack<8>,
+      CallWithSkewedStack<12>};
+  std::vector<unsigned char> want = Serial(MotherRandom(5381), 100000);
+  for (int skew = 0; skew < 4; ++skew) {
+    SkewedRun run = {GetParam(), std::vector<unsigned char>(want.size(), 0)};
+    calls[skew](RunSkewed, &run);
+    EXPECT_EQ(FirstDifference(run.bytes, want), -1) << "stack off by " << 4 * skew;
+  }
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Kinds, XorKeystreamTest,
                          ::testing::Values(kNoLanes, kSse2Lanes, kAvx2Lanes),
                          [](const ::testing::TestParamInfo<LaneKind>& info) {
