@@ -15,7 +15,7 @@
 namespace zivra {
 namespace bench {
 
-typedef void (*Command)(WindowHandle, int, char*, stack_t**,
+typedef void (*Command)(WindowHandle, int, InstallerChar*, stack_t**,
                         extra_parameters*);
 
 extern const char kBenchPath[];  // the path text the scrambler benchmarks use
