@@ -9,11 +9,32 @@ namespace System {
 
 namespace {
 
+// Stands in, inside a component, for a backslash byte that is the second
+// byte of a two-byte character (in code page 932, ソ is 83 5C): no file
+// name holds a control character, so it cannot be confused with one.
+const char kTrailBackslash = '\x01';
+
+// Turns slashes into backslashes, stepping over the path by characters of
+// the ANSI code page, and hides trail bytes that equal a separator, so that
+// only real separators cut the path.
+void MarkSeparators(String* working) {
+  char* bytes = working->data;
+  for (int32_t i = 0; i < working->length; ++i) {
+    unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (g_env->IsLeadByte(byte) && i + 1 < working->length) {
+      ++i;
+      if (bytes[i] == '\\') bytes[i] = kTrailBackslash;
+    } else if (byte == '/') {
+      bytes[i] = '\\';
+    }
+  }
+}
+
 // Requests every folder on the path, one level at a time, and tells whether
 // the path's last component names a file.
 bool MakeFolders(const char* path) {
   String working(path);
-  working.ReplaceChar('/', '\\');
+  MarkSeparators(&working);
   Array<String> components(1, 1);
   Tokenize(components, working, '\\', true, '"');
   // A rooted (\Data) or network (\\server\share) path keeps its leading
@@ -25,7 +46,8 @@ bool MakeFolders(const char* path) {
     folder.Append(separator);
   }
   for (int32_t i = 0; i + 1 < components.Count(); ++i) {
-    const String& component = components.At(i);
+    String& component = components.At(i);
+    component.ReplaceChar(kTrailBackslash, '\\');
     folder.Append(component.Concat(separator));
     // A drive (C:) is never requested; neither is anything with a colon.
     if (component.FindChar(':', 0) == -1) g_env->MakeFolder(folder.data);
