@@ -15,7 +15,7 @@ echo
 echo "== win32 (i686), under wine"
 (cd "$win32/bin/x86-ansi" &&
   "$here/wine-run.sh" "$win32/wineprefix" zivra_bench.exe "$out/win32.txt") |
-  tee "$out/win32.log"
+  tr -d '\r' | tee "$out/win32.log"
 logs=("$out/native.log" "$out/win32.log")
 summaries=("$out/native.txt" "$out/win32.txt")
 if [ -n "$win64" ]; then
@@ -23,14 +23,14 @@ if [ -n "$win64" ]; then
   echo "== win64 (x86-64), under wine"
   (cd "$win64/bin/amd64-unicode" &&
     "$here/wine64-run.sh" "$win64/wineprefix" zivra_bench.exe "$out/win64.txt") |
-    tee "$out/win64.log"
+    tr -d '\r' | tee "$out/win64.log"
   logs+=("$out/win64.log")
   summaries+=("$out/win64.txt")
 fi
 
 dlls=("$win32/bin/x86-ansi" "$win32/bin/x86-unicode")
 [ -n "$win64" ] && dlls+=("$win64/bin/amd64-unicode")
-cat "${summaries[@]}" > "$out/summary.txt"
+cat "${summaries[@]}" | tr -d '\r' > "$out/summary.txt"
 sizes=()
 for dir in "${dlls[@]}"; do
   size=$(stat -c %s "$dir/ZivraNsisPlugin.dll")
