@@ -57,7 +57,8 @@ void ReduceLimb(uint32_t t[6]) {
   t[5] = 0;
 }
 
-// z * b^-1 mod m, for z < m.
+// The generator's step on Z: z * b^-1 mod m for z < m, and exact for the
+// two Z at and above m that a stepped state can have (see JumpAhead).
 void Step(Residue* z) {
   uint32_t t[6] = {z->limb[0], z->limb[1], z->limb[2], z->limb[3], z->limb[4], 0};
   ReduceLimb(t);
@@ -116,8 +117,7 @@ Residue ResidueOf(const MotherRandom& r) {
 
 // Moves r on by n <= 4 outputs, z being r's Z: the outputs are z mod b
 // along z's steps, and the carry is what the last Z's lowest limb holds
-// beyond the products. Exact for any Z that a stepped state has, the two
-// at and above m included.
+// beyond the products. Out of line, since both jumps end with it.
 __attribute__((noinline)) void Advance(Residue z, int n, MotherRandom* r) {
   for (int i = 0; i < n; ++i) {
     r->x3 = r->x2;
@@ -135,8 +135,9 @@ void JumpAhead(MotherRandom* random, uint64_t steps) {
   Residue z = ResidueOf(*random);
   if (steps > 4) {
     // A state that has stepped once has Z <= m + 1. Z = m is the state that
-    // is its own successor (every output 0xFFFFFFFF), which no jump moves;
-    // m + 1 gives 0 next, not 1 mod b, but from its first step on it is 1.
+    // is its own successor (every output 0xFFFFFFFF), which no jump moves.
+    // Z = m + 1 gives 0 next, not 1 mod b, but its successors are those of
+    // Z = 1: reduced, it serves a jump past its first output.
     int above = CompareWithModulus(z);
     if (above == 0) return;
     if (above > 0) SubtractModulus(&z);

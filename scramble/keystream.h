@@ -10,8 +10,10 @@
 
 namespace zivra {
 
-// Below this many bytes the serial loop is faster than jumps and lanes.
-const int32_t kLaneThreshold = 16 << 10;
+// The lanes' start states cost a microsecond or two of jumps, so the
+// serial loop keeps short buffers: natively the lanes draw level near 4 KiB
+// and run twice as fast at 8 KiB.
+const int32_t kLaneThreshold = 8 << 10;
 
 // XORs the keystream that random draws from now on into count bytes, four
 // bytes an output, least significant byte first; a last output that covers

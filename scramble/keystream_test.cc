@@ -140,6 +140,18 @@ TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
 }
 #endif
 
+#if defined(__i386__) || defined(__x86_64__)
+TEST(BestLaneKindTest, AgreesWithTheCompilersOwnCheck) {
+  // The run-time library's cpuid reading, which also asks xgetbv whether
+  // the system saves the AVX registers.
+  __builtin_cpu_init();
+  LaneKind want = __builtin_cpu_supports("avx2")   ? kAvx2Lanes
+                  : __builtin_cpu_supports("sse2") ? kSse2Lanes
+                                                   : kNoLanes;
+  EXPECT_EQ(Name(BestLaneKind()), Name(want));
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Kinds, XorKeystreamTest,
                          ::testing::Values(kNoLanes, kSse2Lanes, kAvx2Lanes),
                          [](const ::testing::TestParamInfo<LaneKind>& info) {

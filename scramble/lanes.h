@@ -25,7 +25,7 @@ int LaneCount(LaneKind kind);
 // words (of four bytes) of bytes, cut into LaneCount(kind) equal stretches
 // of whole rounds of four words, each with its start state from one
 // strided jump. Returns how many words the lanes covered, leaving random
-// after them: the rest, fewer than 4 * LaneCount(kind) + 4 words, is the
+// after them: the rest, fewer than 4 * LaneCount(kind) words, is the
 // caller's. kind is one that BestLaneKind allows; kNoLanes covers nothing.
 int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
                  int32_t words);
