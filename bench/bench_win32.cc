@@ -19,20 +19,59 @@ namespace zivra {
 namespace bench {
 namespace {
 
+typedef std::chrono::steady_clock Clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// A batch of calls that lasts a millisecond at least: wine's clock ticks
+// every 100 ns, longer than a short scramble.
+long Batch(const std::function<void()>& call) {
+  for (long batch = 1;; batch *= 2) {
+    Clock::time_point start = Clock::now();
+    for (long i = 0; i < batch; ++i) call();
+    if (Seconds(start) >= 1e-3) return batch;
+  }
+}
+
+// Seconds per call of each of calls, timed in turns so that a burst of load
+// on the shared machine falls on all of them alike: the fastest of five
+// rounds of at least 0.1 s each.
+std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls) {
+  std::vector<long> batches;
+  for (const auto& call : calls) batches.push_back(Batch(call));
+  std::vector<double> best(calls.size(), 1e30);
+  for (int round = 0; round < 5; ++round) {
+    for (size_t k = 0; k < calls.size(); ++k) {
+      double spent = 0;
+      long count = 0;
+      while (spent < 0.1) {
+        Clock::time_point start = Clock::now();
+        for (long i = 0; i < batches[k]; ++i) calls[k]();
+        spent += Seconds(start);
+        count += batches[k];
+      }
+      if (spent / count < best[k]) best[k] = spent / count;
+    }
+  }
+  return best;
+}
+
 // Seconds per call: the fastest of three rounds, each of at least 0.2 s.
 // setup runs before every call and is not timed.
 double Time(const std::function<void()>& call,
             const std::function<void()>& setup = nullptr) {
-  typedef std::chrono::steady_clock Clock;
+  if (!setup) return TimeTogether({call})[0];
   double best = 1e30;
   for (int round = 0; round < 3; ++round) {
     double spent = 0;
     long calls = 0;
     while (spent < 0.2 || calls < 2) {
-      if (setup) setup();
+      setup();
       Clock::time_point start = Clock::now();
       call();
-      spent += std::chrono::duration<double>(Clock::now() - start).count();
+      spent += Seconds(start);
       ++calls;
     }
     if (spent / calls < best) best = spent / calls;
@@ -63,14 +102,17 @@ int main(int argc, char** argv) {
   for (size_t n : kScrambleSizes) {
     std::vector<char> bytes(n, 'x'), copy(n);
     volatile uint32_t sink = 0;
-    seconds[ScrambleName(n)] =
-        Time([&] { ScrambleBytes(bytes.data(), static_cast<int32_t>(n)); });
-    seconds[KeystreamName(n)] =
-        Time([&] { sink = sink ^ KeystreamOnly(static_cast<int32_t>(n)); });
-    seconds[MemcpyName(n)] = Time([&] {
-      memcpy(copy.data(), bytes.data(), n);
-      sink = sink ^ static_cast<uint32_t>(copy[n / 2]);
+    std::vector<double> t = TimeTogether({
+        [&] { ScrambleBytes(bytes.data(), static_cast<int32_t>(n)); },
+        [&] { sink = sink ^ KeystreamOnly(static_cast<int32_t>(n)); },
+        [&] {
+          memcpy(copy.data(), bytes.data(), n);
+          sink = sink ^ static_cast<uint32_t>(copy[n / 2]);
+        },
     });
+    seconds[ScrambleName(n)] = t[0];
+    seconds[KeystreamName(n)] = t[1];
+    seconds[MemcpyName(n)] = t[2];
     printf("scrambled %s\n", SizeName(n).c_str());
   }
   {
