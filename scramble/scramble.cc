@@ -6,16 +6,6 @@
 
 namespace zivra {
 
-namespace {
-
-// Short buffers take the serial loop without asking for the processor's
-// lanes: at 16 bytes the call shows.
-inline LaneKind KindFor(int32_t count) {
-  return count >= kLaneThreshold ? BestLaneKind() : kNoLanes;
-}
-
-}  // namespace
-
 uint32_t PathKey(const String& path) {
   // Folding each byte while hashing gives the key of path.ToLower() without
   // allocating the copy.
@@ -34,7 +24,7 @@ void Scramble(const String& path, char* bytes, int32_t count) {
   if (count <= 0) return;
   MotherRandom random(PathKey(path));
   XorKeystream(&random, reinterpret_cast<unsigned char*>(bytes), count,
-               KindFor(count));
+               BestLaneKind());
 }
 
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
@@ -50,7 +40,7 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
       *p++ ^= static_cast<unsigned char>(a);
     }
   }
-  XorKeystream(&random, p, count, KindFor(count));
+  XorKeystream(&random, p, count, BestLaneKind());
 }
 
 }  // namespace zivra
