@@ -58,7 +58,7 @@ FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
 // target's temporary file: target's own name and ".zvrtmp" while that full
 // path stays within MAX_PATH, else a short name beside it: "zvr", a hash of
 // target's name and ".tmp".
-bool TempNameOf(const char* target, char* temp_path) {
+bool TempNameOf(Env* env, const char* target, char* temp_path) {
   static const char kSuffix[] = ".zvrtmp";
   char full[kTempPathCapacity + MAX_PATH];
   char* name_part = NULL;
@@ -77,7 +77,13 @@ bool TempNameOf(const char* target, char* temp_path) {
   // drive-relative name's drive (C:f.dat).
   int end = 0;
   for (int i = 0; i < length; ++i) {
-    if (target[i] == '\\' || target[i] == '/') end = i + 1;
+    // The second byte of a two-byte character may equal a backslash.
+    if (env->IsLeadByte(static_cast<unsigned char>(target[i])) &&
+        i + 1 < length) {
+      ++i;
+    } else if (target[i] == '\\' || target[i] == '/') {
+      end = i + 1;
+    }
   }
   if (end == 0 && length >= 2 && target[1] == ':') end = 2;
   static const char kShort[] = "zvr01234567.tmp";
@@ -238,7 +244,7 @@ bool Env::Close(File* file) { return fclose(AsFile(file)) == 0; }
 void Env::MakeFolder(const char* path) { _mkdir(path); }
 
 File* Env::CreateTemp(const char* target, char* temp_path) {
-  if (!TempNameOf(target, temp_path)) return NULL;
+  if (!TempNameOf(this, target, temp_path)) return NULL;
   // The caller holds target's lock, so a file under this name is what a
   // writer left when it was killed midway.
   Retried([&] {
