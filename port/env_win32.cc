@@ -23,23 +23,27 @@ FILE* AsFile(File* file) { return reinterpret_cast<FILE*>(file); }
 // is tried again after a growing pause, for about a second in all.
 const DWORD kRetryBudgetMs = 1000;
 
-template <typename Step>
-bool Retried(Step step) {
-  DWORD waited = 0;
-  DWORD pause = 10;
-  for (;;) {
-    if (step()) return true;
+class Retry {
+ public:
+  // After a failed try: true once the pause before the next is over, false
+  // when the step failed for another reason or the time is spent.
+  bool Again() {
     DWORD error = ::GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
       return false;
     }
-    if (waited >= kRetryBudgetMs) return false;
-    if (pause > kRetryBudgetMs - waited) pause = kRetryBudgetMs - waited;
-    ::Sleep(pause);
-    waited += pause;
-    if (pause < 200) pause *= 2;
+    if (waited_ >= kRetryBudgetMs) return false;
+    if (pause_ > kRetryBudgetMs - waited_) pause_ = kRetryBudgetMs - waited_;
+    ::Sleep(pause_);
+    waited_ += pause_;
+    if (pause_ < 200) pause_ *= 2;
+    return true;
   }
-}
+
+ private:
+  DWORD waited_ = 0;
+  DWORD pause_ = 10;
+};
 
 // A run-time stream over a handle from CreateFileA, which, unlike the
 // run-time's own opens, tells why an open failed.
@@ -217,11 +221,11 @@ File* Env::OpenRead(const char* path) {
     return NULL;
   }
   HANDLE handle = INVALID_HANDLE_VALUE;
-  Retried([&] {
+  Retry retry;
+  do {
     handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    return handle != INVALID_HANDLE_VALUE;
-  });
+  } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
   return reinterpret_cast<File*>(StreamOf(handle, _O_RDONLY, "rb"));
 }
@@ -247,16 +251,13 @@ File* Env::CreateTemp(const char* target, char* temp_path) {
   if (!TempNameOf(this, target, temp_path)) return NULL;
   // The caller holds target's lock, so a file under this name is what a
   // writer left when it was killed midway.
-  Retried([&] {
-    return ::DeleteFileA(temp_path) != 0 ||
-           ::GetLastError() == ERROR_FILE_NOT_FOUND;
-  });
+  Remove(temp_path);
   HANDLE handle = INVALID_HANDLE_VALUE;
-  Retried([&] {
+  Retry retry;
+  do {
     handle = ::CreateFileA(temp_path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
-    return handle != INVALID_HANDLE_VALUE;
-  });
+  } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
   FILE* file = StreamOf(handle, _O_WRONLY, "wb");
   if (file == NULL) ::DeleteFileA(temp_path);
@@ -276,14 +277,20 @@ bool Env::Replace(const char* temp, const char* target) {
       return false;
     }
   }
-  return Retried([&] {
-    return ::MoveFileExA(temp, target,
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  });
+  Retry retry;
+  do {
+    if (::MoveFileExA(temp, target,
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+  } while (retry.Again());
+  return false;
 }
 
 void Env::Remove(const char* path) {
-  Retried([&] { return ::DeleteFileA(path) != 0; });
+  Retry retry;
+  while (!::DeleteFileA(path) && retry.Again()) {
+  }
 }
 
 // The lock of a file is a named mutex whose name is a hash of the file's
