@@ -30,8 +30,8 @@ void MarkSeparators(String* working) {
   }
 }
 
-// Requests every folder on the path, one level at a time, and tells whether
-// the path's last component names a file.
+}  // namespace
+
 bool MakeFolders(const char* path) {
   String working(path);
   MarkSeparators(&working);
@@ -55,12 +55,14 @@ bool MakeFolders(const char* path) {
   return components.Count() > 0 && components.At(components.Count() - 1).length > 0;
 }
 
-}  // namespace
-
 bool Save(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
   if (!MakeFolders(path)) return false;  // ends in a separator
+  return SaveInFolders(path, bytes, length);
+}
 
+bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
+  if (bytes == nullptr || length <= 0) return false;
   char temp[kTempPathCapacity];
   File* file = g_env->CreateTemp(path, temp);
   if (file == nullptr) return false;
