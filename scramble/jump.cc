@@ -20,23 +20,19 @@ struct Residue {
 #define ZIVRA_MODULUS_LIMBS {0xFFFFFFFFu, kA1 - 1, kA2, kA3, kA4}
 #define ZIVRA_INVERSE_BASE_LIMBS {kA1, kA2, kA3, kA4}
 
-// Below 0, 0 or above 0 as z is below, at or above m.
-int CompareWithModulus(const Residue& z) {
+// Subtracts m from z if z is at least m; returns whether it did.
+bool ReduceOnce(Residue* z) {
   const uint32_t m[5] = ZIVRA_MODULUS_LIMBS;
-  for (int i = 4; i >= 0; --i) {
-    if (z.limb[i] != m[i]) return z.limb[i] < m[i] ? -1 : 1;
-  }
-  return 0;
-}
-
-void SubtractModulus(Residue* z) {
-  const uint32_t m[5] = ZIVRA_MODULUS_LIMBS;
+  Residue d;
   uint64_t borrow = 0;
   for (int i = 0; i < 5; ++i) {
-    uint64_t d = uint64_t{z->limb[i]} - m[i] - borrow;
-    z->limb[i] = static_cast<uint32_t>(d);
-    borrow = (d >> 32) & 1;
+    uint64_t limb = uint64_t{z->limb[i]} - m[i] - borrow;
+    d.limb[i] = static_cast<uint32_t>(limb);
+    borrow = (limb >> 32) & 1;
   }
+  if (borrow != 0) return false;
+  *z = d;
+  return true;
 }
 
 // t = (t + q*m) / b with q = t mod b, which is floor(t / b) + q*m': one
@@ -80,7 +76,7 @@ Residue MultiplyMod(const Residue& x, const Residue& y) {
     ReduceLimb(t);
   }
   Residue r = {{t[0], t[1], t[2], t[3], t[4]}};
-  if (CompareWithModulus(r) >= 0) SubtractModulus(&r);
+  ReduceOnce(&r);
   return r;
 }
 
@@ -132,35 +128,27 @@ __attribute__((noinline)) void Advance(Residue z, int n, MotherRandom* r) {
 }  // namespace
 
 void JumpAhead(MotherRandom* random, uint64_t steps) {
-  Residue z = ResidueOf(*random);
-  if (steps > 4) {
-    // A state that has stepped once has Z <= m + 1. Z = m is the state that
-    // is its own successor (every output 0xFFFFFFFF), which no jump moves.
-    // Z = m + 1 gives 0 next, not 1 mod b, but its successors are those of
-    // Z = 1: reduced, it serves a jump past its first output.
-    int above = CompareWithModulus(z);
-    if (above == 0) return;
-    if (above > 0) SubtractModulus(&z);
-    // The Z four steps before the target, then its four outputs.
-    z = MultiplyMod(z, InversePower(steps - 4));
-    steps = 4;
+  if (steps <= 4) {
+    Advance(ResidueOf(*random), static_cast<int>(steps), random);
+  } else {
+    JumpStrided(*random, steps, random, 1);
   }
-  Advance(z, static_cast<int>(steps), random);
 }
 
 void JumpStrided(const MotherRandom& first, uint64_t stride,
                  MotherRandom* states, int count) {
-  if (count <= 0) return;
+  // A state that has stepped once has Z <= m + 1. Z = m is the state that
+  // is its own successor (every output 0xFFFFFFFF), which no jump moves.
+  // Z = m + 1 gives 0 next, not 1 mod b, but its successors are those of
+  // Z = 1: reduced, it serves a jump past its first output.
   Residue z = ResidueOf(first);
-  if (stride <= 4 || CompareWithModulus(z) >= 0) {
-    for (int k = 0; k < count; ++k) {
-      states[k] = k == 0 ? first : states[k - 1];
-      JumpAhead(&states[k], stride);
-    }
+  if (ReduceOnce(&z) && (z.limb[0] | z.limb[1] | z.limb[2] | z.limb[3] | z.limb[4]) == 0) {
+    for (int k = 0; k < count; ++k) states[k] = first;
     return;
   }
-  // w runs through the Z four steps before each state; the factor from one
-  // to the next, b^-stride, is the first power four Steps on.
+  // w runs through the Z four steps before each state, from which Advance
+  // takes the state's outputs; the factor from one to the next, b^-stride,
+  // is the first power four Steps on.
   Residue factor = InversePower(stride - 4);
   Residue w = MultiplyMod(z, factor);
   for (int i = 0; i < 4; ++i) Step(&factor);

@@ -24,7 +24,8 @@ namespace zivra {
 void JumpAhead(MotherRandom* random, uint64_t steps);
 
 // states[k] becomes the state (k + 1) * stride outputs after first, for k
-// from 0 to count - 1: one modular power for all of them.
+// from 0 to count - 1: one modular power for all of them. stride is more
+// than 4; states may begin at first.
 void JumpStrided(const MotherRandom& first, uint64_t stride,
                  MotherRandom* states, int count);
 

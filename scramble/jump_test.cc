@@ -115,7 +115,7 @@ TEST(JumpAheadTest, StatesSetByHand) {
 }
 
 TEST(JumpStridedTest, EveryStateMatchesStepping) {
-  for (uint64_t stride : {1, 3, 4, 5, 8, 1000, 4093}) {
+  for (uint64_t stride : {5, 8, 1000, 4093, 1 << 20}) {
     MotherRandom first(5381);
     JumpAhead(&first, 17);
     MotherRandom states[9] = {first, first, first, first, first,

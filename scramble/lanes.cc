@@ -26,18 +26,13 @@ namespace {
 
 // Vectors a kernel keeps in flight. A lane's chain of steps waits on the
 // multiply's latency, so more vectors run faster while their state fits the
-// registers, sixteen on the 64-bit target and eight on the 32-bit one; past
-// that they spill and grow the code, which the DLLs' size budget feels.
-// Measured against the scalar loop of the same build: AVX2 with two vectors
-// 6.5 times on the 64-bit target (three: 7.3, for 800 more bytes), with
-// one 6 times on the 32-bit target, whose scalar loop is slower; SSE2 with
-// one vector 2.5 times (two: 3.3, for 700 more bytes).
+// registers; but each doubles the kernel's code, which the DLLs' size
+// budget feels. One each: measured against the scalar loop of the same
+// build, AVX2 then runs 4.7 times it natively and 6 times on the 32-bit
+// target, whose scalar loop is slower (two vectors: 6.5 natively, for 500
+// more bytes), SSE2 2.5 times natively (two: 3.3).
 const int kSse2Vectors = 1;
-#if defined(__x86_64__)
-const int kAvx2Vectors = 2;
-#else
 const int kAvx2Vectors = 1;
-#endif
 const int kMaxLanes = 4 * kAvx2Vectors > 2 * kSse2Vectors ? 4 * kAvx2Vectors
                                                            : 2 * kSse2Vectors;
 
