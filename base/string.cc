@@ -70,18 +70,27 @@ int32_t String::FindChar(char ch, int32_t pos) const {
 int32_t String::Find(const String& other, int32_t pos) const {
   int32_t end = SearchEnd(pos);
   if (end < 0) return -1;
-  size_t n = strlen(other.data);
-  if (n == 0) return pos;
-  if (n > static_cast<size_t>(end - pos)) return -1;
+  int32_t n = static_cast<int32_t>(strlen(other.data));
+  int32_t found = FindBytes(data + pos, end - pos, other.data, n);
+  return found < 0 ? -1 : pos + found;
+}
+
+int32_t FindBytes(const char* text, int32_t length, const char* needle,
+                  int32_t n) {
+  if (n <= 0) return 0;
+  if (n > length) return -1;
   // memchr for the first byte, then a compare: the run-time's strstr is a
   // plain byte loop on some systems, several times slower over a large
   // content.
-  const char* p = data + pos;
-  const char* last = data + end - n;  // the last place a match can start
+  const char* p = text;
+  const char* last = text + length - n;  // the last place a match can start
   while (p <= last) {
-    p = static_cast<const char*>(memchr(p, other.data[0], static_cast<size_t>(last - p) + 1));
+    p = static_cast<const char*>(
+        memchr(p, needle[0], static_cast<size_t>(last - p) + 1));
     if (p == nullptr) return -1;
-    if (memcmp(p, other.data, n) == 0) return static_cast<int32_t>(p - data);
+    if (memcmp(p, needle, static_cast<size_t>(n)) == 0) {
+      return static_cast<int32_t>(p - text);
+    }
     ++p;
   }
   return -1;

@@ -44,6 +44,11 @@ class String {
   String& operator=(const String&);  // use Assign
 };
 
+// The first place at which the n bytes of needle occur in the length bytes
+// of text, or -1; an empty needle occurs at 0. String::Find's search.
+int32_t FindBytes(const char* text, int32_t length, const char* needle,
+                  int32_t n);
+
 }  // namespace zivra
 
 #endif  // ZIVRA_BASE_STRING_H_

@@ -28,6 +28,7 @@ enum AppendOutcome {
   kUnreadable,      // the file exists but could not be read whole: untouched
   kWriteFailed,     // the old content is still in place
   kBusy,            // another process held the file's lock all along
+  kNoMemory,        // memory ran out before the write: untouched
 };
 
 // Adds one space and text to the file's plain content unless text already
