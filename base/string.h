@@ -48,6 +48,8 @@ class String {
 // of text, or -1; an empty needle occurs at 0. String::Find's search.
 int32_t FindBytes(const char* text, int32_t length, const char* needle,
                   int32_t n);
+// The place of the first NUL byte among the length bytes, or -1.
+int32_t FirstNul(const char* bytes, int32_t length);
 
 }  // namespace zivra
 

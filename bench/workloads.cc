@@ -96,7 +96,22 @@ void PrepareFile(const std::string& path, size_t size) {
   System::Save(path.c_str(), plain.data(), static_cast<int32_t>(plain.size()));
 }
 
+// Every command on a file holds the file's system-wide lock: part of the
+// least it must do.
+class Locked {
+ public:
+  explicit Locked(const std::string& path)
+      : lock_(g_env->LockFile(path.c_str(), kFileLockWaitMs)) {}
+  ~Locked() {
+    if (lock_ != nullptr) g_env->UnlockFile(lock_);
+  }
+
+ private:
+  FileLock* lock_;
+};
+
 void AppendFloor(const std::string& path, const std::string& text) {
+  Locked locked(path);
   std::string content = LoadBare(path.c_str(), 1 + text.size());
   String key(path.c_str());
   Scramble(key, &content[0], static_cast<int32_t>(content.size()));
@@ -105,12 +120,14 @@ void AppendFloor(const std::string& path, const std::string& text) {
 }
 
 void PresentFloor(const std::string& path) {
+  Locked locked(path);
   std::string content = LoadBare(path.c_str());
   String key(path.c_str());
   Scramble(key, &content[0], static_cast<int32_t>(content.size()));
 }
 
 void WriteFloor(const std::string& path, const std::string& text) {
+  Locked locked(path);
   KeystreamOnly(static_cast<int32_t>(text.size()));
   SaveBare(path.c_str(), text);
 }

@@ -68,7 +68,7 @@ namespace {
 // unscrambled from a copy, so the file's bytes stay as they are, and a
 // match across two windows is found through the needle's length less one
 // bytes kept from the window before.
-const int32_t kSearchWindow = 64 * 1024;
+const int32_t kSearchWindow = 192 * 1024;
 
 enum Search { kFound, kAbsent, kSearchNoMemory };
 
@@ -90,15 +90,13 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
     char* fresh = window + kept;
     memcpy(fresh, scrambled + at, static_cast<size_t>(piece));
     ScrambleAt(key_text, fresh, piece, static_cast<uint64_t>(at));
-    const void* nul = memchr(fresh, '\0', static_cast<size_t>(piece));
-    int32_t end = nul == nullptr
-                      ? kept + piece
-                      : static_cast<int32_t>(static_cast<const char*>(nul) - window);
+    int32_t nul = FirstNul(fresh, piece);
+    int32_t end = nul < 0 ? kept + piece : kept + nul;
     if (FindBytes(window, end, text.data, n) >= 0) {
       result = kFound;
       break;
     }
-    if (nul != nullptr) break;  // the searched content ends here
+    if (nul >= 0) break;  // the searched content ends here
     kept = end < n - 1 ? end : n - 1;
     memmove(window, window + end - kept, static_cast<size_t>(kept));
     at += piece;
