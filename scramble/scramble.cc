@@ -20,16 +20,27 @@ uint32_t PathKey(const String& path) {
   return h;
 }
 
+namespace {
+
+// The generator seeded with path's key. Out of line, so that Scramble and
+// ScrambleAt share one copy of the unrolled seeding: the call costs a few
+// nanoseconds, the copy 300 bytes of the DLL.
+__attribute__((noinline)) MotherRandom SeededFor(const String& path) {
+  return MotherRandom(PathKey(path));
+}
+
+}  // namespace
+
 void Scramble(const String& path, char* bytes, int32_t count) {
   if (count <= 0) return;
-  MotherRandom random(PathKey(path));
+  MotherRandom random = SeededFor(path);
   XorKeystream(&random, reinterpret_cast<unsigned char*>(bytes), count,
                BestLaneKind());
 }
 
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
   if (count <= 0) return;
-  MotherRandom random(PathKey(path));
+  MotherRandom random = SeededFor(path);
   JumpAhead(&random, offset / 4);
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
   int32_t within = static_cast<int32_t>(offset % 4);
