@@ -223,37 +223,31 @@ File* Env::OpenRead(const char* path) {
 }
 
 // Whole requests, in pieces a DWORD can count; short only at the end of the
-// file or on an error.
-size_t Env::Read(File* file, void* bytes, size_t count) {
+// file or on an error. Reads and writes share the one loop.
+static size_t Transfer(File* file, char* bytes, size_t count, bool write) {
   size_t done = 0;
   while (done < count) {
     DWORD piece = count - done > 0x40000000 ? 0x40000000
                                             : static_cast<DWORD>(count - done);
-    DWORD got = 0;
-    if (!::ReadFile(AsHandle(file), static_cast<char*>(bytes) + done, piece,
-                    &got, NULL) ||
-        got == 0) {
-      break;
-    }
-    done += got;
+    DWORD moved = 0;
+    BOOL ok = write ? ::WriteFile(AsHandle(file), bytes + done, piece, &moved,
+                                  NULL)
+                    : ::ReadFile(AsHandle(file), bytes + done, piece, &moved,
+                                 NULL);
+    if (!ok || moved == 0) break;
+    done += moved;
   }
   return done;
 }
 
+size_t Env::Read(File* file, void* bytes, size_t count) {
+  return Transfer(file, static_cast<char*>(bytes), count, false);
+}
+
 size_t Env::Write(File* file, const void* bytes, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    DWORD piece = count - done > 0x40000000 ? 0x40000000
-                                            : static_cast<DWORD>(count - done);
-    DWORD put = 0;
-    if (!::WriteFile(AsHandle(file), static_cast<const char*>(bytes) + done,
-                     piece, &put, NULL) ||
-        put == 0) {
-      break;
-    }
-    done += put;
-  }
-  return done;
+  // WriteFile only reads the bytes.
+  return Transfer(file, static_cast<char*>(const_cast<void*>(bytes)), count,
+                  true);
 }
 
 bool Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
