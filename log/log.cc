@@ -33,6 +33,7 @@ void LogSink::WriteRecord(const LogChannel& channel, int32_t,
   BreakDownUtc(g_env->Now(), &t);
   WideString name;
   if (channel.id != g_defaultChannel.id) NarrowToWide(name, channel.name.data);
+  if (name.data == nullptr) return;  // no memory for the name
   WChar* line = FormatWide(ZIVRA_WIDE("%04i%02i%02i%02i%02i%02i|%s|%s\r\n"),
                            t.year, t.month, t.day, t.hour, t.minute, t.second,
                            name.data, message);

@@ -8,12 +8,17 @@ namespace zivra {
 
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length) {
+  // An invalid key reads as the empty path text: it would scramble the
+  // text under a key no reader uses.
+  if (!key_text.Valid()) return false;
   Scramble(key_text, text, length);
   return System::Save(path, text, length);
 }
 
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing) {
+  *missing = false;
+  if (!key_text.Valid() || !plain->Valid()) return false;
   char* loaded;
   int32_t size;
   bool read = System::Load(path, &loaded, &size);
@@ -22,12 +27,15 @@ bool ReadScrambledFile(const String& key_text, const char* path,
   Scramble(key_text, loaded, size);
   // Every loaded byte is kept, NUL bytes included, without a copy.
   plain->Adopt(loaded, size);
-  return true;
+  return plain->Valid();
 }
 
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text) {
+  // An invalid text would be searched and added as the empty text.
+  if (!key_text.Valid() || !text.Valid()) return kNoMemory;
   String content;
+  if (!content.Valid()) return kNoMemory;
   bool missing;
   // Only a missing file starts from an empty content. A file that exists
   // but could not be read whole keeps its content: rewriting it from
@@ -39,6 +47,7 @@ AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
   if (content.length > INT32_MAX - 1 - text.length) return kUnreadable;
   // One copy of the content: the separator joins the text first.
   String extended = content.Concat(String(" ").Concat(text));
+  if (!extended.Valid()) return kNoMemory;
   Scramble(key_text, extended.data, extended.length);
   return System::Save(path, extended.data, extended.length) ? kAppended
                                                             : kWriteFailed;

@@ -12,7 +12,8 @@
 namespace zivra {
 
 // Scrambles length bytes of text in place and writes them as the whole
-// file. An empty text writes nothing and gives false.
+// file. An empty text writes nothing and gives false; so does an invalid
+// key_text (its allocation failed), which leaves text as it was.
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length);
 
@@ -21,15 +22,21 @@ enum AppendOutcome {
   kAlreadyPresent,  // the text occurs in the plain content: nothing written
   kUnreadable,      // the file exists but could not be read whole: untouched
   kWriteFailed,     // the old content is still in place
+  kNoMemory,        // memory ran out before the write: untouched
 };
 
 // Adds one space and text to the file's plain content unless text already
-// occurs in it. A missing file starts from an empty content.
+// occurs in it. A missing file starts from an empty content. An invalid
+// key_text or text gives kNoMemory. A loaded content for which no buffer
+// could be had gives kUnreadable, and a failed allocation inside the write
+// kWriteFailed: the file is untouched in every case but kAppended.
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text);
 
 // The plain content of the file: true with *plain set when the file was
-// read whole; *missing tells a missing file from an unreadable one.
+// read whole; *missing tells a missing file from an unreadable one. Out of
+// memory (an invalid key_text or *plain included) gives false and *missing
+// false.
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing);
 
