@@ -246,7 +246,7 @@ TEST(ArrayOutOfMemoryTest, StringArrayEachAllocationFailing) {
     {
       Array<String> a(1, 1);
       for (String* s : sources) a.Add(*s);
-      bool failed = env.fail_malloc_at == 0;
+      bool failed = Disarm(env);
       EXPECT_EQ(a.Valid(), !failed) << k;
       std::vector<std::string> got = Elements(a);
       ASSERT_LE(got.size(), texts.size());

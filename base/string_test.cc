@@ -288,7 +288,7 @@ TEST(StringOutOfMemoryTest, EachAllocationFailing) {
   for (const Case& c : cases) {
     int made = ForEachFailingAllocation(env, [&](int k) {
       Outcome got = c.run(env, k);
-      bool failed = env.fail_malloc_at == 0;  // nothing allocates after
+      bool failed = Disarm(env);
       EXPECT_EQ(got.valid, !failed) << c.name << " failing allocation " << k;
       if (!failed) {
         EXPECT_EQ(got.bytes, c.want) << c.name;

@@ -79,7 +79,7 @@ TEST(TokenizeTest, EachAllocationFailing) {
     String text("C:\\Data\\\"a\\b\"\\f.dat");
     env.fail_malloc_at = k;
     bool split = Tokenize(pieces, text, '\\', true, '"');
-    EXPECT_EQ(split, env.fail_malloc_at != 0) << k;
+    EXPECT_EQ(split, !Disarm(env)) << k;
     if (split) {
       ASSERT_EQ(pieces.Count(), 4);
       EXPECT_STREQ(pieces.At(2).data, "a\\b");

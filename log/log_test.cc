@@ -164,7 +164,9 @@ TEST_F(LogTest, EachAllocationFailing) {
     env_.fail_malloc_at = k;
     Log(channel, 1, "value %d", 42);
     bool failed = Disarm(env_);
-    if (!(sink.lines.empty() && failed)) EXPECT_EQ(sink.lines, whole) << k;
+    if (!(sink.lines.empty() && failed)) {
+      EXPECT_EQ(sink.lines, whole) << k;
+    }
   });
   EXPECT_GE(made, 4);
 }
