@@ -5,8 +5,8 @@
 //
 // Out of memory: an Array whose storage could not be made, grown or filled
 // with copies is invalid from then on (Valid() is false). It keeps the
-// elements it held before the failing step, and Add stores nothing more: it
-// returns a scratch slot that belongs to no array.
+// elements it held before the failing step and stores nothing more: Add
+// returns a scratch slot that belongs to no array, and Resize only empties.
 #ifndef ZIVRA_BASE_ARRAY_H_
 #define ZIVRA_BASE_ARRAY_H_
 
@@ -126,7 +126,7 @@ class Array {
       count = capacity = 0;
       return;
     }
-    if (new_capacity == capacity) return;
+    if (new_capacity == capacity || !valid_) return;
     T* block = NewBlock(new_capacity);
     if (block == nullptr) {
       valid_ = false;

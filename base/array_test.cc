@@ -278,6 +278,11 @@ TEST(ArrayOutOfMemoryTest, FailedResizeKeepsTheOldStorage) {
     EXPECT_EQ(a.items, old_items);
     EXPECT_EQ(a.capacity, 2);
     EXPECT_EQ(Elements(a), (std::vector<std::string>{"x", "y"}));
+    a.Resize(5, true);  // an invalid array does not grow again
+    EXPECT_EQ(a.capacity, 2);
+    a.Resize(0, true);  // but it still empties
+    EXPECT_EQ(a.capacity, 0);
+    EXPECT_EQ(a.Data(), nullptr);
   }
   EXPECT_EQ(env.live_heap_bytes, 0u);
 }

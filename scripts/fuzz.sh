@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs every target of a fuzz build over its seed corpus (SEEDS/<target>/):
+#   fuzz.sh BUILD SEEDS runs N   the seeds, then N runs in all from a fixed
+#                                seed, in a fresh work corpus (make test)
+#   fuzz.sh BUILD SEEDS time S   S seconds each, keeping the work corpus
+#                                in BUILD/corpus between calls (make fuzz)
+# A finding fails the run; its input is left in BUILD/artifacts. The
+# figures of each target (runs, cov:, ft:) go to BUILD/summary.txt.
+set -euo pipefail
+build=$1 seeds=$2 mode=$3 amount=$4
+summary=$build/summary.txt
+mkdir -p "$build/artifacts"
+: >"$summary"
+status=0
+for target in "$build"/bin/*_fuzz; do
+  name=$(basename "$target")
+  work=$build/corpus/$name
+  case $mode in
+    runs) rm -rf "$work"; limits=(-runs="$amount" -seed=1) ;;
+    time) limits=(-max_total_time="$amount") ;;
+    *) echo "fuzz.sh: mode is runs or time" >&2; exit 2 ;;
+  esac
+  mkdir -p "$work"
+  corpora=("$work")
+  [ -d "$seeds/$name" ] && corpora+=("$seeds/$name")
+  log=$build/$name.log
+  if ! "$target" "${limits[@]}" -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$name-" "${corpora[@]}" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "fuzz: $name found a fault; its input is in $build/artifacts" >&2
+    status=1
+    continue
+  fi
+  runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+  cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+  ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
+  corp=$(sed -nE 's/.* corp: ([0-9]+\/[^ ]+).*/\1/p' <<<"$last")
+  printf '%-16s %8s runs  cov: %-5s ft: %-6s corpus: %s\n' \
+    "$name" "$runs" "$cov" "$ft" "$corp" | tee -a "$summary"
+done
+exit $status
