@@ -3,12 +3,13 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WIN32 := build/win32
+WIN64 := build/win64
 RELEASE := build/release
 FUZZ := build/fuzz
 SECONDS ?= 60
 DIST := $(CURDIR)/dist
 
-.PHONY: all toolchain native win32 release dist package bench fuzz fuzz-build test test-native test-win32 test-fuzz demo clean
+.PHONY: all toolchain native win32 win64 release dist package bench fuzz fuzz-build test test-native test-win32 test-fuzz demo clean
 
 all: dist
 
@@ -21,8 +22,14 @@ native: toolchain
 
 win32: toolchain
 	@cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=MinSizeRel -DZIVRA_DIST_DIR=$(DIST) >/dev/null
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DZIVRA_DIST_DIR=$(DIST) \
+	  -DZIVRA_WIN64_PREFIX=$(CURDIR)/$(WIN64)/wineprefix >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
+
+win64: toolchain
+	@cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DZIVRA_DIST_DIR=$(DIST) >/dev/null
+	@cmake --build $(WIN64) -j $(JOBS)
 
 # The Linux build of zivra-scramble that ships in dist/Bin.
 release: toolchain
@@ -31,9 +38,10 @@ release: toolchain
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 # The release folder, in the layout of an NSIS installation.
-dist: win32 release
+dist: win32 win64 release
 	@rm -rf $(DIST)
 	@cmake --install $(WIN32) --prefix $(DIST) >/dev/null
+	@cmake --install $(WIN64) --prefix $(DIST) >/dev/null
 	@cmake --install $(RELEASE) --prefix $(DIST) --strip >/dev/null
 	@echo "dist: $$(cd $(DIST) && find . -type f | sort | tr '\n' ' ')"
 
@@ -71,9 +79,16 @@ test-fuzz: fuzz-build
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
-# Unit tests under wine, the host tier and the installer tier.
+# Unit tests under wine, the host tier and the installer tier, for the
+# i686 and the x86-64 targets at once.
 test-win32: package
-	@cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
+	@status=0; \
+	  (cd $(WIN64) && ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1) & \
+	  w64=$$!; \
+	  (cd $(WIN32) && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	  wait $$w64 || status=1; \
+	  echo "== x86-64 build (build/win64)"; cat $(WIN64)/ctest.log; \
+	  exit $$status
 
 test: test-native test-win32 test-fuzz
 

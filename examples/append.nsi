@@ -1,7 +1,6 @@
 ; append.nsi - keeps a scrambled list of the components a user installed.
 ; Each text is added once; installing a component again adds nothing.
 
-Unicode false
 !include ZivraNsisPlugin.nsh
 !include LogicLib.nsh
 
@@ -15,7 +14,11 @@ RequestExecutionLevel user
 !define LIST "$APPDATA\Zivra Example\editions.dat"
 
 Section "Core"
+  ClearErrors
   ${ZivraAppendScrambled} "${LIST}" "core"
+  ${If} ${Errors}
+    Abort "Could not add core to ${LIST}"
+  ${EndIf}
 SectionEnd
 
 Section "Studio tools"
@@ -23,9 +26,11 @@ Section "Studio tools"
 SectionEnd
 
 Section "Core again"
-  ; Already in the list: the file is left as it is.
+  ; Already in the list: the file is left as it is, and that is success.
+  ClearErrors
   ${ZivraAppendScrambled} "${LIST}" "core"
-  ${If} ${FileExists} "${LIST}"
-    DetailPrint "The list now reads ' core studio', scrambled."
+  ${ZivraReadScrambled} $0 "${LIST}"
+  ${IfNot} ${Errors}
+    DetailPrint "The list now reads '$0'."
   ${EndIf}
 SectionEnd

@@ -1,6 +1,5 @@
 ; The demo installer: all three commands on a user's machine. It notes what
 ; it did beside itself, for demo.sh to print.
-Unicode false  ; the plug-in works on byte texts
 !include ZivraNsisPlugin.nsh
 
 Name "ZivraNsisPlugin demo"

@@ -1,7 +1,6 @@
 ; query_editions.nsi - finds which edition of Zivra the user has registered
 ; under HKCU\Software (a key named like "Zivra Studio 2026") and records it.
 
-Unicode false
 !include ZivraNsisPlugin.nsh
 !include LogicLib.nsh
 
@@ -15,7 +14,11 @@ RequestExecutionLevel user
 Section
   ; $0 gets the first subkey of HKCU\Software whose name starts with
   ; "Zivra", ASCII case ignored, or "" when there is none.
+  ClearErrors
   ${ZivraQueryEditions} $0 "Zivra"
+  ${If} ${Errors}
+    DetailPrint "The registry could not be read."
+  ${EndIf}
   ${If} $0 == ""
     DetailPrint "No edition of Zivra is registered for this user."
     StrCpy $0 "none"

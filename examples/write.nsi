@@ -1,11 +1,11 @@
 ; write.nsi - stores the edition a user bought in a scrambled settings file.
 ;
 ; Build with makensis once ZivraNsisPlugin is installed into NSIS (or give
-; makensis -X"!addplugindir /x86-ansi <dist>/Plugins/x86-ansi" and
+; makensis -X"!addplugindir /x86-unicode <dist>/Plugins/x86-unicode" and
 ; -X"!addincludedir <dist>/Include").
 
-Unicode false            ; the plug-in works on byte texts
 !include ZivraNsisPlugin.nsh
+!include LogicLib.nsh
 
 !ifndef OUTFILE
   !define OUTFILE "write-example.exe"
@@ -18,6 +18,11 @@ Section
   ; Missing folders are created. The file holds "Pro", scrambled with a key
   ; made from this very path text: read it back with the same text (ASCII
   ; case and slash direction do not matter).
+  ClearErrors
   ${ZivraWriteScrambled} "$APPDATA\Zivra Example\settings.dat" "Pro"
+  ${If} ${Errors}
+    ; The file is in use, or a folder on the path cannot be made.
+    Abort "Could not store the edition in $APPDATA\Zivra Example\settings.dat"
+  ${EndIf}
   DetailPrint "Stored the edition in $APPDATA\Zivra Example\settings.dat"
 SectionEnd

@@ -15,14 +15,22 @@ namespace zivra {
 
 class CommandFixture : public StackFixture {
  protected:
-  typedef void (*Command)(WindowHandle, int, char*, stack_t**,
+  typedef void (*Command)(WindowHandle, int, InstallerChar*, stack_t**,
                           extra_parameters*);
 
-  // Calls command with args in script order; returns what it left.
+  // Calls command with args in script order, with the installer's error
+  // flag clear; returns what it left. error_ tells whether it failed.
   std::vector<std::string> Run(Command command,
-                               const std::vector<std::string>& args) {
+                               const std::vector<std::string>& args,
+                               int string_size = kStringSize) {
     Push(args);
-    command(nullptr, kStringSize, nullptr, &top_, nullptr);
+    return Call(command, string_size);
+  }
+  std::vector<std::string> Call(Command command, int string_size = kStringSize) {
+    flags_ = InstallerFlags{0, 0, 0};
+    extra_parameters extra = {&flags_};
+    command(nullptr, string_size, nullptr, &top_, &extra);
+    error_ = flags_.error != 0;
     return Texts();
   }
   void Write(const std::string& path, const std::string& text) {
@@ -31,6 +39,8 @@ class CommandFixture : public StackFixture {
   void Append(const std::string& path, const std::string& text) {
     EXPECT_TRUE(Run(AppendScrambled, {path, text}).empty());
   }
+  InstallerFlags flags_ = {0, 0, 0};
+  bool error_ = false;
 
   // The path text of name inside the test folder.
   std::string PathOf(const std::string& name) { return folder_.Path(name); }

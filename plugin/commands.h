@@ -1,5 +1,6 @@
 // The exported commands, in the installer's export form: cdecl, five
-// parameters, nothing returned. Arguments come from the installer's stack.
+// parameters, nothing returned. Arguments come from the installer's stack;
+// a command that fails sets the installer's error flag.
 #ifndef ZIVRA_PLUGIN_COMMANDS_H_
 #define ZIVRA_PLUGIN_COMMANDS_H_
 
@@ -8,12 +9,18 @@
 namespace zivra {
 
 extern "C" {
-void WriteScrambled(WindowHandle parent, int string_size, char* variables,
-                    stack_t** stacktop, extra_parameters* extra);
-void AppendScrambled(WindowHandle parent, int string_size, char* variables,
-                     stack_t** stacktop, extra_parameters* extra);
-void QueryEditions(WindowHandle parent, int string_size, char* variables,
-                   stack_t** stacktop, extra_parameters* extra);
+void WriteScrambled(WindowHandle parent, int string_size,
+                    InstallerChar* variables, stack_t** stacktop,
+                    extra_parameters* extra);
+void AppendScrambled(WindowHandle parent, int string_size,
+                     InstallerChar* variables, stack_t** stacktop,
+                     extra_parameters* extra);
+void ReadScrambled(WindowHandle parent, int string_size,
+                   InstallerChar* variables, stack_t** stacktop,
+                   extra_parameters* extra);
+void QueryEditions(WindowHandle parent, int string_size,
+                   InstallerChar* variables, stack_t** stacktop,
+                   extra_parameters* extra);
 }
 
 }  // namespace zivra

@@ -1,5 +1,8 @@
 // QueryEditions: the first subkey of HKCU\Software whose name starts with a
-// prefix, ASCII case ignored, or the empty text.
+// prefix, ASCII case ignored, or the empty text. A Unicode build walks the
+// registry's own UTF-16 names, so a name outside the ANSI code page comes
+// back whole. It fails when Software cannot be opened or the walk ends on a
+// status other than the end of the subkeys; no match is success.
 #include "base/string.h"
 #include "plugin/commands.h"
 #include "plugin/stack.h"
@@ -9,38 +12,72 @@ namespace zivra {
 
 namespace {
 
-void FindEdition(const String& prefix, String* result) {
+const uint32_t kNameCapacity = 256;
+
+#ifdef ZIVRA_UNICODE
+long EnumName(RegKey key, uint32_t index, WChar* name, uint32_t* capacity) {
+  return g_env->EnumSubkeyWide(key, index, name, capacity);
+}
+#else
+long EnumName(RegKey key, uint32_t index, char* name, uint32_t* capacity) {
+  return g_env->EnumSubkey(key, index, name, capacity);
+}
+#endif
+
+InstallerChar FoldAscii(InstallerChar unit) {
+  return unit >= 'A' && unit <= 'Z' ? static_cast<InstallerChar>(unit + 32)
+                                    : unit;
+}
+
+// Per unit: ASCII letters without regard to case, every other unit, bytes
+// of 0x80 and above included, as it is.
+bool StartsWithNoCase(const InstallerChar* name, const InstallerChar* prefix) {
+  for (int i = 0; prefix[i] != 0; ++i) {
+    if (FoldAscii(name[i]) != FoldAscii(prefix[i])) return false;
+  }
+  return true;
+}
+
+// Copies the first match into result; false when the walk failed.
+bool FindEdition(const InstallerChar* prefix, InstallerChar* result) {
   RegKey key;
-  if (g_env->OpenSoftwareKey(&key) != kRegSuccess) return;
-  char name[256];
+  if (g_env->OpenSoftwareKey(&key) != kRegSuccess) return false;
+  InstallerChar name[kNameCapacity];
+  long status;
   for (uint32_t index = 0;; ++index) {
-    uint32_t capacity = sizeof name;
-    long status = g_env->EnumSubkey(key, index, name, &capacity);
+    uint32_t capacity = kNameCapacity;
+    status = EnumName(key, index, name, &capacity);
     // A name too long for the buffer is skipped. Any other failure is not
     // tied to this index and would repeat at every later one, so it ends
     // the walk instead of running through all 2^32 indexes.
     if (status == kRegMoreData) continue;
     if (status != kRegSuccess) break;
-    name[sizeof name - 1] = '\0';
-    String candidate(name);
-    if (candidate.StartsWithNoCase(prefix)) {
-      result->Assign(candidate);
+    name[kNameCapacity - 1] = 0;
+    if (StartsWithNoCase(name, prefix)) {
+      for (uint32_t i = 0; i < kNameCapacity; ++i) {
+        result[i] = name[i];
+        if (name[i] == 0) break;
+      }
       break;
     }
   }
   g_env->CloseKey(key);
+  return status == kRegSuccess || status == kRegNoMoreItems;
 }
 
 }  // namespace
 
-extern "C" void QueryEditions(WindowHandle, int string_size, char* variables,
-                              stack_t** stacktop, extra_parameters*) {
+extern "C" void QueryEditions(WindowHandle, int string_size,
+                              InstallerChar* variables, stack_t** stacktop,
+                              extra_parameters* extra) {
   RecordInstallerValues(string_size, variables, stacktop);
-  char prefix[kPrefixCapacity];
-  String result;
+  InstallerChar prefix[kPrefixCapacity];
+  InstallerChar result[kNameCapacity] = {0};
   // A prefix that does not fit its buffer is refused: the answer is empty.
-  if (popstring(prefix, kPrefixCapacity)) FindEdition(String(prefix), &result);
-  pushstring(result.data);
+  bool ok = PopInstallerText(prefix, kPrefixCapacity) &&
+            FindEdition(prefix, result);
+  pushstring(result);
+  if (!ok) SetErrorFlag(extra);
 }
 
 }  // namespace zivra

@@ -1,47 +1,115 @@
 #include "plugin/stack.h"
 
-#include <stdint.h>
-
 #include "port/env.h"
 
 namespace zivra {
 
 int g_stringsize;
 stack_t** g_stacktop;
-char* g_variables;
+InstallerChar* g_variables;
 
-void RecordInstallerValues(int string_size, char* variables,
+namespace {
+
+int32_t UnitCount(const InstallerChar* text) {
+  int32_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+// Copies at most capacity - 1 units and always ends with a NUL.
+void CopyBounded(InstallerChar* to, const InstallerChar* from, int capacity) {
+#ifdef ZIVRA_UNICODE
+  int i = 0;
+  for (; i < capacity - 1 && from[i] != 0; ++i) to[i] = from[i];
+  to[i] = 0;
+#else
+  g_env->CopyTextBounded(to, from, capacity);
+#endif
+}
+
+}  // namespace
+
+void RecordInstallerValues(int string_size, InstallerChar* variables,
                            stack_t** stacktop) {
   g_stringsize = string_size;
   g_variables = variables;
   g_stacktop = stacktop;
 }
 
-bool popstring(char* buffer, int capacity) {
-  buffer[0] = '\0';
+void SetErrorFlag(extra_parameters* extra) {
+  if (extra != nullptr && extra->flags != nullptr) extra->flags->error = 1;
+}
+
+bool PopInstallerText(InstallerChar* buffer, int capacity) {
+  buffer[0] = 0;
   if (g_stacktop == nullptr || *g_stacktop == nullptr) return true;
   stack_t* top = *g_stacktop;
   // Installers built with larger strings than the command's buffers exist:
   // never copy a text that does not fit.
-  bool fits = g_env->TextLength(top->text) < capacity;
-  if (fits) g_env->CopyTextBounded(buffer, top->text, capacity);
+  bool fits = UnitCount(top->text) < capacity;
+  if (fits) CopyBounded(buffer, top->text, capacity);
   *g_stacktop = top->next;
   g_env->GlobalFree(top);
   return fits;
 }
 
-void pushstring(const char* text) {
+bool popstring(char* buffer, int capacity) {
+#ifdef ZIVRA_UNICODE
+  // Every ANSI character takes at least one byte, so a text of capacity
+  // units or more cannot fit capacity bytes.
+  buffer[0] = '\0';
+  WChar* wide = static_cast<WChar*>(
+      g_env->Malloc(static_cast<size_t>(capacity) * sizeof(WChar)));
+  if (wide == nullptr) {
+    // Still take the argument, so the stack stays in step.
+    WChar none[1];
+    PopInstallerText(none, 1);
+    return false;
+  }
+  bool ok = PopInstallerText(wide, capacity) &&
+            g_env->WideToAnsi(wide, buffer, capacity);
+  g_env->Free(wide);
+  if (!ok) buffer[0] = '\0';
+  return ok;
+#else
+  return PopInstallerText(buffer, capacity);
+#endif
+}
+
+void pushstring(const InstallerChar* text) {
   if (g_stacktop == nullptr) return;
   uint32_t capacity = g_stringsize > 0 ? static_cast<uint32_t>(g_stringsize) : 0;
-  // g_stringsize + 8 bytes on the 32-bit target, as installers allocate.
-  stack_t* entry = static_cast<stack_t*>(
-      g_env->GlobalAllocZeroed(sizeof(stack_t) + capacity));
+  // The link and string_size units, as installers allocate their entries.
+  stack_t* entry = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
+      sizeof(stack_t) + capacity * sizeof(InstallerChar)));
   if (entry == nullptr) return;
-  if (capacity > 0) {
-    g_env->CopyTextBounded(entry->text, text, static_cast<int>(capacity));
-  }
+  if (capacity > 0) CopyBounded(entry->text, text, static_cast<int>(capacity));
   entry->next = *g_stacktop;
   *g_stacktop = entry;
+}
+
+bool PushBytes(const String& text) {
+  const char* bytes = text.data;
+  int32_t length = text.length;
+  if (g_stringsize <= 0) return false;
+  for (int32_t i = 0; i < length; ++i) {
+    if (bytes[i] == '\0') return false;
+  }
+#ifdef ZIVRA_UNICODE
+  // The limit counts units; no character takes more than two bytes.
+  if (length / 2 >= g_stringsize) return false;
+  WChar* wide = static_cast<WChar*>(g_env->Malloc(
+      static_cast<size_t>(g_stringsize) * sizeof(WChar)));
+  if (wide == nullptr) return false;
+  bool ok = g_env->AnsiToWide(bytes, length, wide, g_stringsize) >= 0;
+  if (ok) pushstring(wide);
+  g_env->Free(wide);
+  return ok;
+#else
+  if (length >= g_stringsize) return false;
+  pushstring(bytes);
+  return true;
+#endif
 }
 
 bool PopPathAndText(char (&path)[kPathCapacity], char (&text)[kTextCapacity]) {

@@ -13,6 +13,31 @@
 
 namespace zivra {
 
+typedef std::basic_string<InstallerChar> InstallerString;
+
+// A test's byte text as the installer of this build holds it: in a Unicode
+// build each byte becomes the unit of the same value, which is what the
+// ANSI code page gives for ASCII.
+inline InstallerString ToInstaller(const std::string& text) {
+  InstallerString units;
+  for (char c : text) {
+    units.push_back(static_cast<InstallerChar>(static_cast<unsigned char>(c)));
+  }
+  return units;
+}
+
+// And back: a unit above 0xFF shows as '?'.
+inline std::string FromInstaller(const InstallerChar* text) {
+  std::string bytes;
+  for (; *text != 0; ++text) {
+    uint32_t unit = sizeof(InstallerChar) == 1
+                        ? static_cast<unsigned char>(*text)
+                        : static_cast<uint32_t>(*text) & 0xFFFF;
+    bytes.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+  }
+  return bytes;
+}
+
 class StackFixture : public ::testing::Test {
  protected:
   static const int kStringSize = 1024;
@@ -21,15 +46,20 @@ class StackFixture : public ::testing::Test {
   // argument does.
   void Push(const std::vector<std::string>& texts) {
     for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-      stack_t* entry = static_cast<stack_t*>(env_.NewEntry(*it));
-      entry->next = top_;
-      top_ = entry;
+      PushUnits(ToInstaller(*it));
     }
+  }
+  void PushUnits(const InstallerString& text) {
+    stack_t* entry = static_cast<stack_t*>(env_.NewEntry(text));
+    entry->next = top_;
+    top_ = entry;
   }
 
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (stack_t* e = top_; e != nullptr; e = e->next) texts.push_back(e->text);
+    for (stack_t* e = top_; e != nullptr; e = e->next) {
+      texts.push_back(FromInstaller(e->text));
+    }
     return texts;
   }
 

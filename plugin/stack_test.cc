@@ -10,10 +10,11 @@ namespace {
 
 class StackTest : public StackFixture {};
 
-// The installer's layout on the 32-bit target: the link, then the text.
-static_assert(sizeof(void*) != 4 ||
-                  (sizeof(stack_t) == 8 && offsetof(stack_t, text) == 4),
+// The installer's layout: the link, then the text right behind it.
+static_assert(offsetof(stack_t, text) == sizeof(void*),
               "stack_t must match the installer's entries");
+static_assert(sizeof(void*) != 4 || sizeof(stack_t) == 8,
+              "an entry of the 32-bit target is the link and 4 bytes");
 
 TEST_F(StackTest, PopTakesTopAndReleasesIt) {
   Push({"first", "second", "third"});
@@ -68,14 +69,15 @@ TEST_F(StackTest, PushCutsToStringSizeAndZeroFills) {
   };
   for (const Case& c : cases) {
     RecordInstallerValues(c.string_size, nullptr, &top_);
-    pushstring(c.text.c_str());
+    pushstring(ToInstaller(c.text).c_str());
     ASSERT_NE(top_, nullptr);
-    EXPECT_EQ(std::string(top_->text), c.want) << c.string_size << " " << c.text;
+    EXPECT_EQ(FromInstaller(top_->text), c.want) << c.string_size << " " << c.text;
     uint32_t size = env_.live_blocks[top_];
     uint32_t capacity = c.string_size > 0 ? c.string_size : 0;
-    EXPECT_EQ(size, sizeof(stack_t) + capacity);
+    EXPECT_EQ(size, sizeof(stack_t) + capacity * sizeof(InstallerChar));
     const char* block = reinterpret_cast<const char*>(top_);
-    for (size_t i = offsetof(stack_t, text) + c.want.size(); i < size; ++i) {
+    for (size_t i = offsetof(stack_t, text) + c.want.size() * sizeof(InstallerChar);
+         i < size; ++i) {
       EXPECT_EQ(block[i], '\0') << "byte " << i << " of " << c.text;
     }
   }
@@ -85,17 +87,17 @@ TEST_F(StackTest, PushCutsToStringSizeAndZeroFills) {
 TEST_F(StackTest, PushPutsEntryOnTop) {
   Push({"below"});
   RecordInstallerValues(kStringSize, nullptr, &top_);
-  pushstring("above");
+  pushstring(ToInstaller("above").c_str());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"above", "below"}));
 }
 
 TEST_F(StackTest, PushWithoutStackOrMemoryDropsText) {
   RecordInstallerValues(kStringSize, nullptr, nullptr);
-  pushstring("lost");
+  pushstring(ToInstaller("lost").c_str());
   EXPECT_TRUE(env_.live_blocks.empty());
   RecordInstallerValues(kStringSize, nullptr, &top_);
   env_.fail_global_alloc = true;
-  pushstring("lost");
+  pushstring(ToInstaller("lost").c_str());
   EXPECT_EQ(top_, nullptr);
 }
 

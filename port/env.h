@@ -10,6 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "port/wide_char.h"
+
 namespace zivra {
 
 // Registry statuses the module tells apart.
@@ -53,6 +55,24 @@ class Env {
                           uint32_t* capacity);
   virtual void CloseKey(RegKey key);
 
+  // --- the system's ANSI code page: what the Unicode builds convert their
+  // texts to, and what tells the folder walk where a character ends.
+  virtual int AnsiCodePage();
+  // True when byte starts a two-byte character.
+  virtual bool IsLeadByte(unsigned char byte);
+  // Exact conversions only: no best-fit or default characters. WideToAnsi
+  // converts a NUL-terminated text into out, at most capacity bytes with the
+  // NUL; AnsiToWide converts length bytes into out, at most capacity units
+  // with the NUL, and gives the number of units or -1. Both fail when a
+  // character has no form on the other side or the result does not fit.
+  virtual bool WideToAnsi(const WChar* wide, char* out, int capacity);
+  virtual int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                         int capacity);
+  // The registry walk of the Unicode builds: names as the registry holds
+  // them, capacity counted in units.
+  virtual long EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
+                              uint32_t* capacity);
+
   // Files. Paths are the installer's byte texts.
   // Size from the file-status query, or -1 when the query fails.
   virtual int64_t FileStatusSize(const char* path);
@@ -79,6 +99,12 @@ class Env {
   // Trivial, so the platform's Env outlives every object that uses it.
   ~Env() = default;
 };
+
+#ifndef _WIN32
+// The native build's stand-in for the system's ANSI code page (1252 unless
+// a test chooses another), served through glibc's iconv.
+void SetNativeCodePage(int code_page);
+#endif
 
 // The environment in use; Env::Default() unless a test installed another.
 extern Env* g_env;

@@ -10,6 +10,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -68,6 +69,93 @@ long Env::EnumSubkey(RegKey, uint32_t, char*, uint32_t*) {
 }
 
 void Env::CloseKey(RegKey) {}
+
+long Env::EnumSubkeyWide(RegKey, uint32_t, WChar*, uint32_t*) {
+  return kRegNoMoreItems;
+}
+
+namespace {
+
+int g_nativeCodePage = 1252;
+
+// Converts in_bytes bytes from one iconv code set to another into out;
+// the number of bytes written, or -1 when a character has no form there,
+// the input ends inside a character or the output does not fit. An input
+// that ends inside a character sets *incomplete.
+long Convert(const char* to, const char* from, const char* in,
+             size_t in_bytes, char* out, size_t out_bytes,
+             bool* incomplete = nullptr) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  char* in_at = const_cast<char*>(in);
+  char* out_at = out;
+  size_t out_left = out_bytes;
+  size_t done = iconv(cd, &in_at, &in_bytes, &out_at, &out_left);
+  if (incomplete != nullptr) *incomplete = done == static_cast<size_t>(-1) &&
+                                            errno == EINVAL;
+  // No reversible conversion may be counted: glibc counts replaced ones.
+  bool ok = done == 0 && in_bytes == 0;
+  iconv_close(cd);
+  return ok ? static_cast<long>(out_bytes - out_left) : -1;
+}
+
+void CodeSetName(char* name, size_t capacity) {
+  snprintf(name, capacity, "CP%d", g_nativeCodePage);
+}
+
+}  // namespace
+
+void SetNativeCodePage(int code_page) { g_nativeCodePage = code_page; }
+
+int Env::AnsiCodePage() { return g_nativeCodePage; }
+
+bool Env::IsLeadByte(unsigned char byte) {
+  if (byte < 0x80) return false;
+  char name[16];
+  CodeSetName(name, sizeof name);
+  char in = static_cast<char>(byte);
+  char out[8];
+  bool incomplete = false;
+  Convert("UTF-16LE", name, &in, 1, out, sizeof out, &incomplete);
+  return incomplete;
+}
+
+bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
+  if (capacity <= 0) return false;
+  size_t units = 0;
+  while (wide[units] != 0) ++units;
+  char name[16];
+  CodeSetName(name, sizeof name);
+  long bytes = Convert(name, "UTF-16LE", reinterpret_cast<const char*>(wide),
+                       units * sizeof(WChar), out,
+                       static_cast<size_t>(capacity) - 1);
+  if (bytes < 0) {
+    out[0] = '\0';
+    return false;
+  }
+  out[bytes] = '\0';
+  return true;
+}
+
+int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                    int capacity) {
+  if (capacity <= 0 || length < 0) return -1;
+  char name[16];
+  CodeSetName(name, sizeof name);
+  long written = length == 0 ? 0
+                             : Convert("UTF-16LE", name, bytes,
+                                       static_cast<size_t>(length),
+                                       reinterpret_cast<char*>(out),
+                                       (static_cast<size_t>(capacity) - 1) *
+                                           sizeof(WChar));
+  if (written < 0) {
+    out[0] = 0;
+    return -1;
+  }
+  int units = static_cast<int>(written / static_cast<long>(sizeof(WChar)));
+  out[units] = 0;
+  return units;
+}
 
 int64_t Env::FileStatusSize(const char* path) {
   char host[4096];
@@ -142,8 +230,6 @@ void Env::Remove(const char* path) {
 }
 
 int64_t Env::Now() { return static_cast<int64_t>(time(nullptr)); }
-
-void UseBinaryStandardStreams() {}
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   time_t t = static_cast<time_t>(seconds);

@@ -6,6 +6,7 @@
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <direct.h>
 #include <fcntl.h>
@@ -57,6 +58,64 @@ long Env::EnumSubkey(RegKey key, uint32_t index, char* name,
 }
 
 void Env::CloseKey(RegKey key) { ::RegCloseKey(static_cast<HKEY>(key)); }
+
+long Env::EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
+                         uint32_t* capacity) {
+  DWORD size = *capacity;
+  long status = ::RegEnumKeyExW(static_cast<HKEY>(key), index, name, &size,
+                                NULL, NULL, NULL, NULL);
+  *capacity = size;
+  return status;
+}
+
+int Env::AnsiCodePage() { return static_cast<int>(::GetACP()); }
+
+bool Env::IsLeadByte(unsigned char byte) {
+  return ::IsDBCSLeadByteEx(CP_ACP, byte) != 0;
+}
+
+bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
+  if (capacity <= 0) return false;
+  // A system whose ANSI code page is UTF-8 takes neither the best-fit flag
+  // nor the used-default flag; invalid UTF-16 is what fails there.
+  bool utf8 = ::GetACP() == CP_UTF8;
+  BOOL used_default = FALSE;
+  int bytes = ::WideCharToMultiByte(
+      CP_ACP, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1,
+      out, capacity, NULL, utf8 ? NULL : &used_default);
+  if (bytes <= 0 || used_default) {
+    out[0] = '\0';
+    return false;
+  }
+  // The bytes must give back exactly the units they came from.
+  size_t units = static_cast<size_t>(lstrlenW(wide)) + 1;
+  WChar* round = static_cast<WChar*>(Malloc(units * sizeof(WChar)));
+  bool exact =
+      round != NULL &&
+      ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, -1, round,
+                            static_cast<int>(units)) ==
+          static_cast<int>(units) &&
+      memcmp(round, wide, units * sizeof(WChar)) == 0;
+  Free(round);
+  if (!exact) out[0] = '\0';
+  return exact;
+}
+
+int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                    int capacity) {
+  if (capacity <= 0 || length < 0) return -1;
+  int units = 0;
+  if (length > 0) {
+    units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, length,
+                                  out, capacity - 1);
+    if (units <= 0) {
+      out[0] = 0;
+      return -1;
+    }
+  }
+  out[units] = 0;
+  return units;
+}
 
 int64_t Env::FileStatusSize(const char* path) {
   struct _stati64 status;
@@ -119,11 +178,6 @@ bool Env::Replace(const char* temp, const char* target) {
 void Env::Remove(const char* path) { ::DeleteFileA(path); }
 
 int64_t Env::Now() { return _time64(NULL); }
-
-void UseBinaryStandardStreams() {
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-}
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   __time64_t t = seconds;

@@ -74,6 +74,42 @@ void* FakeEnv::NewEntry(const std::string& text, uint32_t text_capacity) {
   return block;
 }
 
+void* FakeEnv::NewEntry(const WString& text, uint32_t text_capacity) {
+  if (text.size() + 1 > text_capacity) text_capacity = text.size() + 1;
+  size_t size = sizeof(void*) + text_capacity * sizeof(WChar);
+  char* block = static_cast<char*>(calloc(1, size));
+  memcpy(block + sizeof(void*), text.c_str(), (text.size() + 1) * sizeof(WChar));
+  live_blocks[block] = static_cast<uint32_t>(size);
+  return block;
+}
+
+void FakeEnv::AddSubkey(const std::string& name, long status) {
+  // The wide name of a byte name: each byte as the unit of the same value,
+  // which is exact for ASCII.
+  WString wide;
+  for (char c : name) wide.push_back(static_cast<unsigned char>(c));
+  subkeys.push_back(Subkey{name, status, wide});
+}
+
+void FakeEnv::AddSubkeyWide(const WString& wide, long status) {
+  // What the byte variant shows of a name with no form in the code page.
+  std::string name;
+  for (WChar unit : wide) name.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  subkeys.push_back(Subkey{name, status, wide});
+}
+
+long FakeEnv::EnumSubkeyWide(RegKey, uint32_t index, WChar* name,
+                             uint32_t* capacity) {
+  ++enum_calls;
+  if (index >= subkeys.size()) return status_past_end;
+  const Subkey& subkey = subkeys[index];
+  if (subkey.status != kRegSuccess) return subkey.status;
+  if (subkey.wide.size() + 1 > *capacity) return kRegMoreData;
+  memcpy(name, subkey.wide.c_str(), (subkey.wide.size() + 1) * sizeof(WChar));
+  *capacity = static_cast<uint32_t>(subkey.wide.size());
+  return kRegSuccess;
+}
+
 long FakeEnv::OpenSoftwareKey(RegKey* key) {
   *key = nullptr;
   if (open_status != kRegSuccess) return open_status;
@@ -137,6 +173,14 @@ File* FakeEnv::CreateTemp(const char* target, char* temp_path) {
 bool FakeEnv::Replace(const char* temp, const char* target) {
   ++replaces;
   return !fail_replace && Env::Replace(temp, target);
+}
+
+bool FakeEnv::IsLeadByte(unsigned char byte) {
+  if (lead_byte_ranges.empty()) return Env::IsLeadByte(byte);
+  for (const auto& range : lead_byte_ranges) {
+    if (byte >= range.first && byte <= range.second) return true;
+  }
+  return false;
 }
 
 int64_t FakeEnv::Now() { return fixed_clock ? now : Env::Now(); }

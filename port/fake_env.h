@@ -37,6 +37,9 @@ class FakeEnv : public Env {
   void GlobalFree(void* block) override;
   // Makes a stack entry as an installer does and returns it.
   void* NewEntry(const std::string& text, uint32_t text_capacity = 1024);
+  // The same for a Unicode installer; the capacity counts units.
+  typedef std::basic_string<WChar> WString;
+  void* NewEntry(const WString& text, uint32_t text_capacity = 1024);
   bool fail_global_alloc = false;
   std::map<void*, uint32_t> live_blocks;  // block -> size
   int global_frees = 0;
@@ -44,16 +47,19 @@ class FakeEnv : public Env {
 
   // --- registry
   struct Subkey {
-    std::string name;
-    long status;  // what EnumSubkey answers at this index
+    std::string name;  // as the byte variant gives it
+    long status;       // what EnumSubkey answers at this index
+    WString wide;      // as the registry holds it
   };
   long EnumSubkey(RegKey key, uint32_t index, char* name,
                   uint32_t* capacity) override;
+  long EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
+                      uint32_t* capacity) override;
   long OpenSoftwareKey(RegKey* key) override;
   void CloseKey(RegKey key) override;
-  void AddSubkey(const std::string& name, long status = kRegSuccess) {
-    subkeys.push_back(Subkey{name, status});
-  }
+  void AddSubkey(const std::string& name, long status = kRegSuccess);
+  // A name with characters outside ASCII: the byte variant sees '?' there.
+  void AddSubkeyWide(const WString& wide, long status = kRegSuccess);
   std::vector<Subkey> subkeys;
   long open_status = kRegSuccess;
   // Past the last subkey: kRegNoMoreItems, or a status a test chooses.
@@ -84,6 +90,11 @@ class FakeEnv : public Env {
   std::vector<std::string> folders_requested;
   std::vector<std::string> temps_created;
   int replaces = 0;
+
+  // --- the ANSI code page
+  bool IsLeadByte(unsigned char byte) override;
+  // Lead bytes of a two-byte code page, as ranges; none: the platform's.
+  std::vector<std::pair<unsigned char, unsigned char>> lead_byte_ranges;
 
   // --- clock
   int64_t Now() override;

@@ -1,21 +1,15 @@
 // printf-style formatting, measured first and then written into a buffer of
-// exactly the measured size. Wide texts are UTF-16 code units: wchar_t on
-// Windows; char16_t in the native build, whose wchar_t is 32 bits wide.
+// exactly the measured size. Wide texts are UTF-16 code units (WChar).
 #ifndef ZIVRA_PORT_FORMAT_H_
 #define ZIVRA_PORT_FORMAT_H_
 
 #include <stdarg.h>
 #include <stddef.h>
 
+#include "port/wide_char.h"
+
 namespace zivra {
 
-#ifdef _WIN32
-typedef wchar_t WChar;
-#define ZIVRA_WIDE(text) L##text
-#else
-typedef char16_t WChar;
-#define ZIVRA_WIDE(text) u##text
-#endif
 
 // Number of bytes the formatted text takes, the NUL not counted; -1 when the
 // format cannot be formatted.

@@ -34,6 +34,13 @@ class TestFolder {
     return name.empty() ? root : root + "/" + name;
   }
 
+  // Removes everything below the root.
+  void Empty() const {
+    for (auto& entry : std::filesystem::directory_iterator(root_)) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
+
   void Put(const std::string& name, const std::string& bytes) const {
     std::filesystem::path file = root_ / name;
     std::filesystem::create_directories(file.parent_path());

@@ -9,12 +9,33 @@ namespace System {
 
 namespace {
 
+// Stands in, inside a component, for a backslash byte that is the second
+// byte of a two-byte character (in code page 932, ソ is 83 5C): no file
+// name holds a control character, so it cannot be confused with one.
+const char kTrailBackslash = '\x01';
+
+// Turns slashes into backslashes, stepping over the path by characters of
+// the ANSI code page, and hides trail bytes that equal a separator, so that
+// only real separators cut the path.
+void MarkSeparators(String* working) {
+  char* bytes = working->data;
+  for (int32_t i = 0; i < working->length; ++i) {
+    unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (g_env->IsLeadByte(byte) && i + 1 < working->length) {
+      ++i;
+      if (bytes[i] == '\\') bytes[i] = kTrailBackslash;
+    } else if (byte == '/') {
+      bytes[i] = '\\';
+    }
+  }
+}
+
 // Requests every folder on the path, one level at a time, and tells whether
 // the path's last component names a file. Every text is built before the
 // first request, so a failed allocation requests no folder and gives false.
 bool MakeFolders(const char* path) {
   String working(path);
-  working.ReplaceChar('/', '\\');
+  MarkSeparators(&working);
   Array<String> components(1, 1);
   if (!Tokenize(components, working, '\\', true, '"')) return false;
   // A rooted (\Data) or network (\\server\share) path keeps its leading
@@ -28,7 +49,9 @@ bool MakeFolders(const char* path) {
   }
   int32_t last = components.Count() - 1;
   for (int32_t i = 0; i < last; ++i) {
-    folder.Append(components.At(i).Concat(separator));
+    String& component = components.At(i);
+    component.ReplaceChar(kTrailBackslash, '\\');
+    folder.Append(component.Concat(separator));
   }
   if (!folder.Valid()) return false;
   // Each request names the folder text up to one component's separator.

@@ -38,6 +38,32 @@ TEST(SaveFoldersTest, RequestedFolders) {
   }
 }
 
+TEST(SaveFoldersTest, TrailBytesThatEqualABackslashDoNotCut) {
+  // Code page 932: ソフト is 83 5C 83 74 83 67 and 表示 is 95 5C 8E A6, so
+  // both folder names hold the byte of a backslash.
+  const std::string soft = "\x83\x5c\x83\x74\x83\x67", hyouji = "\x95\x5c\x8e\xa6";
+  struct Case {
+    std::string path;
+    V folders;
+  } cases[] = {
+      {"C:\\" + soft + "\\" + hyouji + "\\a.dat",
+       V{"C:\\" + soft + "\\", "C:\\" + soft + "\\" + hyouji + "\\"}},
+      {"C:/" + soft + "/" + hyouji + "/a.dat",
+       V{"C:\\" + soft + "\\", "C:\\" + soft + "\\" + hyouji + "\\"}},
+      {soft + "\\f.dat", V{soft + "\\"}},
+      // A lead byte at the very end has no second byte to hide.
+      {"d\\\x83", V{"d\\"}},
+  };
+  for (const Case& c : cases) {
+    FakeEnv env;
+    env.lead_byte_ranges = {{0x81, 0x9f}, {0xe0, 0xfc}};
+    env.make_folders = false;
+    env.fail_create_temp = true;
+    EXPECT_FALSE(System::Save(c.path.c_str(), "x", 1));
+    EXPECT_EQ(env.folders_requested, c.folders) << c.path;
+  }
+}
+
 class SaveTest : public ::testing::Test {
  protected:
   bool Save(const std::string& name, const std::string& bytes) {

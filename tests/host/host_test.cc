@@ -2,6 +2,8 @@
 // stack of GlobalAlloc'd entries, against wine's real registry and files.
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -10,14 +12,57 @@
 
 namespace {
 
+// The installer's text unit for the DLL under test: this program is built
+// once per target, beside that target's DLL.
+#ifdef ZIVRA_UNICODE
+typedef wchar_t Unit;
+#else
+typedef char Unit;
+#endif
+typedef std::basic_string<Unit> Units;
+
 struct Entry {
   Entry* next;
-  char text[1];
+  Unit text[1];
 };
 
-typedef void (*Command)(HWND, int, char*, Entry**, void*);
+// The installer's execution flags; the third is the error flag.
+struct Flags {
+  int autoclose;
+  int all_user_var;
+  int error;
+};
+struct Extra {
+  Flags* flags;
+};
+
+typedef void (*Command)(HWND, int, Unit*, Entry**, Extra*);
 
 const int kStringSize = 1024;
+
+// A byte text in the ANSI code page as the installer holds it, and back.
+Units ToUnits(const std::string& bytes) {
+#ifdef ZIVRA_UNICODE
+  std::wstring wide(bytes.size(), L'\0');
+  int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), bytes.size(), &wide[0],
+                              wide.size());
+  wide.resize(n > 0 ? n : 0);
+  return wide;
+#else
+  return bytes;
+#endif
+}
+std::string FromUnits(const Units& units) {
+#ifdef ZIVRA_UNICODE
+  std::string bytes(units.size() * 2, '\0');
+  int n = WideCharToMultiByte(CP_ACP, 0, units.data(), units.size(), &bytes[0],
+                              bytes.size(), nullptr, nullptr);
+  bytes.resize(n > 0 ? n : 0);
+  return bytes;
+#else
+  return units;
+#endif
+}
 
 class Plugin : public ::testing::Test {
  protected:
@@ -34,22 +79,26 @@ class Plugin : public ::testing::Test {
     return command;
   }
 
-  // Calls a command with the arguments in script order, the first on top;
-  // returns what the command left on the stack, top first.
-  std::vector<std::string> Call(const char* name,
-                                const std::vector<std::string>& args,
-                                int string_size = kStringSize) {
+  // Calls a command with the arguments in script order, the first on top,
+  // and the error flag clear; returns what the command left on the stack,
+  // top first. error_ tells whether the command set the flag.
+  std::vector<Units> CallUnits(const char* name, const std::vector<Units>& args,
+                               int string_size = kStringSize) {
     Entry* top = nullptr;
     for (auto it = args.rbegin(); it != args.rend(); ++it) {
       Entry* e = static_cast<Entry*>(
-          GlobalAlloc(GPTR, sizeof(Entry) + string_size));
-      lstrcpynA(e->text, it->c_str(), string_size);
+          GlobalAlloc(GPTR, sizeof(Entry) + string_size * sizeof(Unit)));
+      size_t n = it->size() < size_t(string_size) ? it->size() : string_size - 1;
+      memcpy(e->text, it->c_str(), n * sizeof(Unit));
       e->next = top;
       top = e;
     }
+    Flags flags = {0, 0, 0};
+    Extra extra = {&flags};
     Command command = Find(name);
-    if (command != nullptr) command(nullptr, string_size, vars_, &top, nullptr);
-    std::vector<std::string> left;
+    if (command != nullptr) command(nullptr, string_size, vars_, &top, &extra);
+    error_ = flags.error != 0;
+    std::vector<Units> left;
     while (top != nullptr) {
       left.push_back(top->text);
       Entry* next = top->next;
@@ -58,30 +107,51 @@ class Plugin : public ::testing::Test {
     }
     return left;
   }
+  std::vector<std::string> Call(const char* name,
+                                const std::vector<std::string>& args,
+                                int string_size = kStringSize) {
+    std::vector<Units> units;
+    for (const std::string& a : args) units.push_back(ToUnits(a));
+    std::vector<std::string> left;
+    for (const Units& u : CallUnits(name, units, string_size)) {
+      left.push_back(FromUnits(u));
+    }
+    return left;
+  }
 
   static HMODULE module_;
-  char vars_[kStringSize * 25] = {};
+  Unit vars_[kStringSize * 25] = {};
+  bool error_ = false;
 };
 
 HMODULE Plugin::module_;
 
 TEST_F(Plugin, ExportsAreUndecorated) {
   for (const char* name :
-       {"WriteScrambled", "AppendScrambled", "QueryEditions"}) {
+       {"WriteScrambled", "AppendScrambled", "ReadScrambled", "QueryEditions"}) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, ("_" + std::string(name)).c_str()),
               nullptr);
   }
 }
 
+// The folder of this program, where the DLL lies; the tool lies above it.
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
 // The file properties Windows shows: the one version number of the project.
 TEST(VersionInfo, DllAndToolCarryTheVersion) {
-  for (const char* file : {"ZivraNsisPlugin.dll", "zivra-scramble.exe"}) {
+  for (std::string file : {ProgramFolder() + "ZivraNsisPlugin.dll",
+                           ProgramFolder() + "..\\zivra-scramble.exe"}) {
     DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+    DWORD size = GetFileVersionInfoSizeA(file.c_str(), &ignored);
     ASSERT_GT(size, 0u) << file;
     std::vector<char> info(size);
-    ASSERT_TRUE(GetFileVersionInfoA(file, 0, size, info.data())) << file;
+    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, size, info.data())) << file;
     char* text = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(),
@@ -219,6 +289,57 @@ TEST_F(Files, EmptyTextAndRefusedArgumentsWriteNothing) {
   EXPECT_TRUE(Names(folder_).empty());
 }
 
+TEST_F(Files, ErrorFlagTellsTheScriptWhatHappened) {
+  std::string path = folder_ + "\\flag.dat";
+  Call("WriteScrambled", {path, "red"});
+  EXPECT_FALSE(error_);
+  Call("AppendScrambled", {path, "red"});
+  EXPECT_FALSE(error_) << "a text already there is success";
+  Call("WriteScrambled", {path, ""});
+  EXPECT_TRUE(error_) << "an empty text writes nothing";
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Call("WriteScrambled", {path, "blue"});
+  EXPECT_TRUE(error_);
+  Call("AppendScrambled", {path, "blue"});
+  EXPECT_TRUE(error_);
+  EXPECT_EQ(Call("ReadScrambled", {path}), std::vector<std::string>{""});
+  EXPECT_TRUE(error_);
+  CloseHandle(held);
+  EXPECT_EQ(Call("ReadScrambled", {path, "kept"}),
+            (std::vector<std::string>{"red", "kept"}));
+  EXPECT_FALSE(error_);
+  // A folder that cannot be made: a file stands where it would go.
+  Call("WriteScrambled", {path + "\\below.dat", "red"});
+  EXPECT_TRUE(error_);
+}
+
+TEST_F(Files, ReadScrambledGivesBackWhatWasWritten) {
+  std::string path = folder_ + "\\Zivra\\editions.dat";
+  Call("AppendScrambled", {path, "Pro"});
+  Call("AppendScrambled", {path, "Studio 2026"});
+  EXPECT_EQ(Call("ReadScrambled", {path}),
+            std::vector<std::string>{" Pro Studio 2026"});
+  EXPECT_EQ(Call("ReadScrambled", {path}, 16), std::vector<std::string>{""});
+  EXPECT_TRUE(error_) << "16 bytes do not fit a string of 16 with its NUL";
+  EXPECT_EQ(Call("ReadScrambled", {folder_ + "\\missing.dat"}),
+            std::vector<std::string>{""});
+  EXPECT_TRUE(error_);
+}
+
+#ifdef ZIVRA_UNICODE
+TEST_F(Files, PathWithoutExactAnsiFormIsRefused) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs code page 1252";
+  Units path = ToUnits(folder_) + L"\\\u6f22.dat";
+  EXPECT_TRUE(CallUnits("WriteScrambled", {path, L"Pro"}).empty());
+  EXPECT_TRUE(error_);
+  EXPECT_TRUE(CallUnits("AppendScrambled", {path, L"Pro"}).empty());
+  EXPECT_TRUE(error_);
+  EXPECT_TRUE(Names(folder_).empty()) << "neither 漢.dat nor ?.dat";
+}
+#endif
+
 // Keys under HKCU\Software made for one test and removed afterwards.
 class Registry : public Plugin {
  protected:
@@ -302,6 +423,24 @@ TEST_F(Registry, LeavesOtherEntriesAndCutsToStringSize) {
 TEST_F(Registry, OverlongPrefixIsRefused) {
   EXPECT_EQ(Call("QueryEditions", {std::string(200, 'Z'), "keep"}, 8192),
             (std::vector<std::string>{"", "keep"}));
+}
+
+TEST_F(Registry, NameOutsideTheCodePage) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZvHost \u03a9mega", 0,
+                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  std::vector<Units> found = CallUnits("QueryEditions", {ToUnits("zvhost ")});
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\ZvHost \u03a9mega");
+  ASSERT_EQ(found.size(), 1u);
+#ifdef ZIVRA_UNICODE
+  EXPECT_EQ(found[0], L"ZvHost \u03a9mega") << "the name as the registry holds it";
+#else
+  // A byte-text installer sees what the system's byte variant gives.
+  EXPECT_EQ(found[0].substr(0, 7), "ZvHost ");
+#endif
+  EXPECT_FALSE(error_);
 }
 
 TEST_F(Registry, NullStackPushesNothing) {

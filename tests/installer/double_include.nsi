@@ -1,5 +1,4 @@
 ; Including the macros twice is harmless.
-Unicode false
 !include ZivraNsisPlugin.nsh
 !include ZivraNsisPlugin.nsh
 Name "double_include"

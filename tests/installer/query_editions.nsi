@@ -1,5 +1,4 @@
 ; QueryEditions in a real installer: keys made by the script itself.
-Unicode false
 !include ZivraNsisPlugin.nsh
 Name "query_editions"
 OutFile "${OUTFILE}"

@@ -1,5 +1,4 @@
 ; WriteScrambled and AppendScrambled in a real installer, through the macros.
-Unicode false
 !include ZivraNsisPlugin.nsh
 Name "write_append"
 OutFile "${OUTFILE}"

@@ -20,7 +20,7 @@ run() {
 expect_code() {
   checks=$((checks + 1))
   if [ "$code" != "$1" ]; then
-    echo "FAIL: '$2' exited $code, expected $1; stderr: $err" >&2
+    echo "FAIL: '${2:0:120}' exited $code, expected $1; stderr: $err" >&2
     failures=$((failures + 1))
   fi
 }
@@ -83,6 +83,112 @@ run 2 write f.dat "$(head -c 4096 /dev/zero | tr '\0' t)"; expect_error "at most
 run 0 show f.dat;                expect "refused writes leave the file" "$out" "Pro Studio"
 expect "nothing else was written" "$(ls | sort | tr '\n' ' ')" \
   "before.dat copied.dat err.txt f.dat folder g.dat h.dat out.txt "
+
+# --codepage N: path texts and TEXT come in UTF-8 and reach the scrambler as
+# code page N's bytes. The Windows build reads its command line as UTF-16,
+# which wine makes from the arguments in the locale's encoding.
+export LC_ALL=C.UTF-8
+windows=; case "${tool[-1]}" in *.exe) windows=1 ;; esac
+rm -f *.dat
+
+# code page, character, its bytes there
+while read -r cp char hex; do
+  run 0 write --codepage "$cp" t.dat "$char"
+  run 0 show --hex t.dat;            expect "$char in $cp" "$out" "$hex"
+  run 0 show --codepage "$cp" t.dat; expect "$char from $cp" "$out" "$char"
+done <<'CASES'
+1252 é  e9
+1252 €  80
+1251 Ж  c6
+932  ソ 835c
+932  表 955c
+CASES
+
+# The same file as writing with the path's own code page bytes as the key:
+# given in argv itself natively, and to the .exe by a locale whose ANSI code
+# page is N, as on a Windows machine of that code page.
+# code page, locale, path in UTF-8, its bytes there
+while read -r cp locale path bytes; do
+  run 0 write --codepage "$cp" --as "$path" converted.dat Pro
+  if [ -n "$windows" ]; then
+    LC_ALL=$locale run 0 write --as "$path" raw.dat Pro
+  else
+    run 0 write --as "$(printf "$bytes")" raw.dat Pro
+  fi
+  expect "--as in $cp is keyed by its $cp bytes" \
+    "$(cmp -s converted.dat raw.dat && echo same)" same
+  if [ -z "$windows" ]; then  # argv holds UTF-8 here
+    run 0 write --as "$path" utf8.dat Pro
+    expect "--as in $cp differs from its UTF-8 bytes" \
+      "$(cmp -s converted.dat utf8.dat || echo other)" other
+  fi
+  run 0 show --codepage "$cp" --as "$path" raw.dat
+  expect "show --codepage $cp --as" "$out" Pro
+done <<'CASES'
+932  ja_JP.UTF-8 C:\ソ\表.dat  C:\\\x83\x5c\\\x95\x5c.dat
+1251 ru_RU.UTF-8 C:\Жук\f.dat C:\\\xc6\xf3\xea\\f.dat
+1252 C.UTF-8     C:\Café\f.dat C:\\Caf\xe9\\f.dat
+CASES
+run 0 key --codepage 932 'C:\ソ'; converted=$out
+expect "key --codepage 932" "$converted" "$(
+  if [ -n "$windows" ]; then
+    LC_ALL=ja_JP.UTF-8 "${tool[@]}" key 'C:\ソ'
+  else
+    "${tool[@]}" key "$(printf 'C:\\\x83\x5c')"
+  fi)"
+
+# Refused: exit 2, one line naming the argument, nothing written.
+run 2 write --codepage 1252 --as 'C:\漢\f.dat' e.dat x
+expect_error '--as: "C:\\漢\\f.dat" has no form in code page 1252 (漢, U+6F22)'
+run 2 write --codepage 1252 e.dat '漢字'
+expect_error 'TEXT: "漢字" has no form in code page 1252'
+run 2 write --codepage 932 --as 'C:\¥\f.dat' e.dat x
+expect_error '--as: "C:\\¥\\f.dat" has no form in code page 932'
+run 2 key --codepage 1251 'C:\ソ'
+expect_error 'PATHTEXT: "C:\\ソ" has no form in code page 1251'
+run 2 show --codepage 1252 ソ.dat
+expect_error 'FILE: "ソ.dat" has no form in code page 1252'
+printf 'ab\xffc' | "${tool[@]}" write --codepage 1252 e.dat - >out.txt 2>err.txt; code=$?
+expect_code 2 "write --codepage 1252 e.dat - of invalid UTF-8"
+expect_error 'TEXT: "ab\\xFFc" is not valid UTF-8'
+# A Windows command line is UTF-16: wine hands the .exe U+FFFD for the byte.
+run 2 write --codepage 1252 e.dat "$(printf 'ab\xffc')"
+[ -z "$windows" ] && expect_error 'TEXT: "ab\\xFFc" is not valid UTF-8'
+run 2 write --codepage 12345 e.dat x
+expect_error '--codepage: "12345" is not a Windows ANSI code page'
+run 2 write --codepage 437 e.dat x
+expect_error '--codepage: "437" is not a Windows ANSI code page'
+run 2 write e.dat x --codepage
+expect_error '--codepage needs a number N'
+expect "refused conversions write nothing" "$(ls e.dat 2>/dev/null)" ""
+
+# show --codepage of content that is not text there: exit 1, no output.
+printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
+expect_code 0 "write lead.dat -"
+run 1 show --codepage 932 lead.dat
+expect_error "lead.dat: the content is not text in code page 932"
+expect "nothing shown" "$out" ""
+run 0 show --hex lead.dat;   expect "without --codepage, bytes as they are" "$out" 616283
+
+# The limits count the converted bytes. (The .exe's own argv is already in
+# its ANSI code page, so only natively are the UTF-8 forms too long.)
+long_text=$(printf 'é%.0s' $(seq 2048))     # 4096 bytes in UTF-8, 2048 in 1252
+if [ -z "$windows" ]; then
+  run 2 write long.dat "$long_text";   expect_error "at most 4095 bytes"
+fi
+run 0 write --codepage 1252 long.dat "$long_text"
+expect "TEXT under --codepage holds its converted bytes" "$(stat -c %s long.dat)" 2048
+run 0 write --codepage 1252 long.dat "$(printf 'é%.0s' $(seq 4095))"
+run 2 write --codepage 1252 long.dat "$(printf 'é%.0s' $(seq 4096))"
+expect_error "at most 4095 bytes"
+long_path="C:\\$(printf 'ソ%.0s' $(seq 400))"   # 1203 bytes in UTF-8, 803 in 932
+if [ -z "$windows" ]; then
+  run 2 write --as "$long_path" long.dat x;   expect_error "at most 1023 bytes"
+fi
+run 0 write --codepage 932 --as "$long_path" long.dat x
+run 2 write --codepage 932 --as "C:\\$(printf 'ソ%.0s' $(seq 511))" long.dat x
+expect_error "at most 1023 bytes"
+run 0 show --codepage 932 --as "$long_path" long.dat;  expect "long --as in 932" "$out" x
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,29 @@
+// ReadScrambled: pushes the plain content of a scrambled file, unscrambled
+// under the path text: always exactly one entry. A file that is missing or
+// cannot be read, or a content the installer's string cannot hold whole
+// (too long, a NUL byte, no exact form in a Unicode installer), pushes the
+// empty text and fails: a cut or altered content must never reach a script
+// that may write it back.
+#include "base/string.h"
+#include "plugin/commands.h"
+#include "storage/scrambled_file.h"
+
+namespace zivra {
+
+extern "C" void ReadScrambled(WindowHandle, int string_size,
+                              InstallerChar* variables, stack_t** stacktop,
+                              extra_parameters* extra) {
+  RecordInstallerValues(string_size, variables, stacktop);
+  char path[kPathCapacity];
+  String plain;
+  bool missing;
+  bool ok = popstring(path, kPathCapacity) &&
+            ReadScrambledFile(String(path), path, &plain, &missing) &&
+            PushBytes(plain);
+  if (ok) return;
+  const InstallerChar empty[1] = {0};
+  pushstring(empty);
+  SetErrorFlag(extra);
+}
+
+}  // namespace zivra
