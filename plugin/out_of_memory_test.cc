@@ -78,5 +78,30 @@ TEST_F(OutOfMemoryTest, EveryCommand) {
   }
 }
 
+// Without global memory for the answer's entry the script would pop
+// another entry in its place: the command must fail.
+TEST_F(OutOfMemoryTest, NoGlobalMemoryForTheAnswer) {
+  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), " Pro"));
+  env_.AddSubkey("ZivraPro");
+  struct Case {
+    const char* what;
+    Command command;
+    std::string arg;
+  } cases[] = {
+      {"read", ReadScrambled, PathOf("f.dat")},
+      {"read a missing file", ReadScrambled, PathOf("missing.dat")},
+      {"query", QueryEditions, "zivra"},
+  };
+  for (const Case& c : cases) {
+    Push({c.arg, "below"});
+    env_.fail_global_alloc = true;
+    std::vector<std::string> left = Call(c.command);
+    env_.fail_global_alloc = false;
+    EXPECT_TRUE(error_) << c.what;
+    EXPECT_EQ(left, std::vector<std::string>{"below"}) << c.what;
+    Clear();
+  }
+}
+
 }  // namespace
 }  // namespace zivra
