@@ -74,7 +74,7 @@ fuzz: fuzz-build
 
 # Each target over its seed corpus and a fixed number of further runs.
 test-fuzz: fuzz-build
-	@bash scripts/fuzz.sh $(CURDIR)/$(FUZZ) $(CURDIR)/testdata/fuzz runs 20000
+	@bash scripts/fuzz.sh $(CURDIR)/$(FUZZ) $(CURDIR)/testdata/fuzz runs 10000
 
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)

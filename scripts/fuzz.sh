@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every target of a fuzz build over its seed corpus (SEEDS/<target>/):
+# Runs every target of a fuzz build over its seed corpus (SEEDS/<target>/),
+# all targets at once:
 #   fuzz.sh BUILD SEEDS runs N   the seeds, then N runs in all from a fixed
 #                                seed, in a fresh work corpus (make test)
 #   fuzz.sh BUILD SEEDS time S   S seconds each, keeping the work corpus
@@ -8,24 +9,35 @@
 # figures of each target (runs, cov:, ft:) go to BUILD/summary.txt.
 set -euo pipefail
 build=$1 seeds=$2 mode=$3 amount=$4
-summary=$build/summary.txt
+case $mode in
+  runs) limits=(-runs="$amount" -seed=1) ;;
+  time) limits=(-max_total_time="$amount") ;;
+  *) echo "fuzz.sh: mode is runs or time" >&2; exit 2 ;;
+esac
 mkdir -p "$build/artifacts"
-: >"$summary"
-status=0
+targets=()
+pids=()
 for target in "$build"/bin/*_fuzz; do
   name=$(basename "$target")
   work=$build/corpus/$name
-  case $mode in
-    runs) rm -rf "$work"; limits=(-runs="$amount" -seed=1) ;;
-    time) limits=(-max_total_time="$amount") ;;
-    *) echo "fuzz.sh: mode is runs or time" >&2; exit 2 ;;
-  esac
+  [ "$mode" = runs ] && rm -rf "$work"
   mkdir -p "$work"
   corpora=("$work")
   [ -d "$seeds/$name" ] && corpora+=("$seeds/$name")
+  "$target" "${limits[@]}" -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name-" "${corpora[@]}" \
+    >"$build/$name.log" 2>&1 &
+  targets+=("$name")
+  pids+=($!)
+done
+
+summary=$build/summary.txt
+: >"$summary"
+status=0
+for i in "${!targets[@]}"; do
+  name=${targets[$i]}
   log=$build/$name.log
-  if ! "$target" "${limits[@]}" -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$name-" "${corpora[@]}" >"$log" 2>&1; then
+  if ! wait "${pids[$i]}"; then
     tail -n 60 "$log" >&2
     echo "fuzz: $name found a fault; its input is in $build/artifacts" >&2
     status=1
@@ -36,7 +48,7 @@ for target in "$build"/bin/*_fuzz; do
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
   corp=$(sed -nE 's/.* corp: ([0-9]+\/[^ ]+).*/\1/p' <<<"$last")
-  printf '%-16s %8s runs  cov: %-5s ft: %-6s corpus: %s\n' \
+  printf '%-22s %9s runs  cov: %-5s ft: %-6s corpus: %s\n' \
     "$name" "$runs" "$cov" "$ft" "$corp" | tee -a "$summary"
 done
 exit $status
