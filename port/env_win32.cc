@@ -150,7 +150,12 @@ File* Env::CreateTemp(const char* target, char* temp_path) {
   char folder[kTempPathCapacity];
   int end = 0;
   for (int i = 0; target[i] != '\0'; ++i) {
-    if (target[i] == '\\' || target[i] == '/') end = i + 1;
+    // The second byte of a two-byte character may equal a backslash.
+    if (IsLeadByte(static_cast<unsigned char>(target[i])) && target[i + 1] != '\0') {
+      ++i;
+    } else if (target[i] == '\\' || target[i] == '/') {
+      end = i + 1;
+    }
   }
   // A drive-relative name (C:f.dat) lies in that drive's current folder.
   if (end == 0 && target[0] != '\0' && target[1] == ':') end = 2;

@@ -22,9 +22,12 @@ for t in "${targets[@]}"; do
     "$here/cross/append_here.nsi"
 done
 
-run_case() {  # run_case LOCALE FOLDER CODEPAGE
-  local locale=$1 dir=$work/$2 cp=$3
+run_case() {  # run_case LOCALE FOLDER CODEPAGE NAME
+  local locale=$1 dir=$work/$2 cp=$3 name=$4
   mkdir -p "$dir"
+  # The installers read a file name from beside their folder, in the ANSI
+  # code page.
+  printf '%s' "$name" | iconv -f UTF-8 -t "CP$cp" > "$dir/../name.txt"
   for t in "${targets[@]}"; do
     cp "$work/$t.exe" "$dir/"
     if [ "$t" = amd64-unicode ]; then
@@ -53,15 +56,18 @@ run_case() {  # run_case LOCALE FOLDER CODEPAGE
   got=$("$tool" show --as "${text%list.dat}new\\more.dat" "$dir/new/more.dat")
   [ "$got" = " x86-ansi x86-unicode amd64-unicode" ] ||
     fail "new/more.dat in $2 reads '$got'"
+  got=$("$tool" show --as "${text%list.dat}$(cat "$dir/../name.txt")" "$dir/$name")
+  [ "$got" = " x86-ansi x86-unicode amd64-unicode" ] ||
+    fail "$name in $2 reads '$got'"
   echo "cross_target: code page $cp, $2: all three targets read and write one file"
 }
 
-run_case C.UTF-8 plain 1252
-run_case ja_JP.UTF-8 "ソフト/表示" 932
+run_case C.UTF-8 plain 1252 "café.dat"
+run_case ja_JP.UTF-8 "ソフト/表示" 932 "表.dat"
 # Only the real folders: no ソ beside ソフト, no 表 beside 表示.
 folders=$(cd "$work" && find . -mindepth 1 -type d | sort | tr '\n' ' ')
 [ "$folders" = "./plain ./plain/new ./ソフト ./ソフト/表示 ./ソフト/表示/new " ] ||
   fail "folders: $folders"
-[ -z "$(find "$work" -name '*.dat' ! -name list.dat ! -name more.dat)" ] ||
+[ -z "$(find "$work" -name '*.dat' ! -name list.dat ! -name more.dat ! -name 'café.dat' ! -name '表.dat')" ] ||
   fail "a refused name was written: $(find "$work" -name '*.dat')"
 echo "cross_target: no stray folder, no refused name written"

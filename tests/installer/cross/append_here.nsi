@@ -13,6 +13,12 @@ Section
   ClearErrors
   ${ZivraAppendScrambled} "$EXEDIR\list.dat" "${TEXT}"
   ${ZivraAppendScrambled} "$EXEDIR\new\more.dat" "${TEXT}"
+  ; A file name the harness chose, read as ANSI bytes (表.dat under code
+  ; page 932, whose second byte is that of a backslash).
+  FileOpen $9 "$EXEDIR\..\name.txt" r
+  FileRead $9 $6
+  FileClose $9
+  ${ZivraAppendScrambled} "$EXEDIR\$6" "${TEXT}"
   IfErrors 0 +2
     StrCpy $8 "error"
   StrCpy $7 "-"
