@@ -1,5 +1,5 @@
 // PathKey and Scramble against the plain reference of the format, for every
-// path text and every length: the same key, the same bytes, and a second
+// path text and every length up to 80 KiB: the same key, the same bytes, and a second
 // Scramble gives back the plain bytes. A count of 0 or less touches nothing.
 #include <string.h>
 
@@ -30,9 +30,25 @@ void CheckReference() {
                                   "\x6e\xf4\x4d") == "\x64\x81\xb6");
 }
 
+// Up to 80 KiB of bytes from a seed, past the lengths an input can hold,
+// where a long keystream may take another road than a short one.
+std::string LongBytes(FuzzedDataProvider& in) {
+  size_t n = in.ConsumeIntegralInRange<size_t>(0, 80 * 1024);
+  uint32_t state = in.ConsumeIntegral<uint32_t>() | 1;
+  std::string bytes(n, '\0');
+  for (char& b : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    b = static_cast<char>(state);
+  }
+  return bytes;
+}
+
 void Run(FuzzedDataProvider& in) {
   std::string path = in.ConsumeRandomLengthString(64);
-  std::string plain = in.ConsumeRemainingBytesAsString();
+  std::string plain = in.ConsumeBool() ? LongBytes(in)
+                                       : in.ConsumeRemainingBytesAsString();
   String key_text = PathOf(path);
   ZIVRA_CHECK(PathKey(key_text) == reference::Key(path));
 
