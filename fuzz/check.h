@@ -25,9 +25,10 @@ namespace zivra {
 const size_t kFuzzHeapLimit = size_t{1} << 20;
 
 // Arms one failing allocation for the next step, when the input says so:
-// the first, second or third Malloc of the step fails.
-inline void MaybeFailAllocation(FuzzedDataProvider& in, FakeEnv& env) {
-  env.fail_malloc_at = in.ConsumeBool() ? in.ConsumeIntegralInRange(1, 3) : 0;
+// one of the step's first `within` Mallocs fails.
+inline void MaybeFailAllocation(FuzzedDataProvider& in, FakeEnv& env,
+                                int within = 3) {
+  env.fail_malloc_at = in.ConsumeBool() ? in.ConsumeIntegralInRange(1, within) : 0;
 }
 
 // Ends an armed failure; true when any allocation failed since failures.

@@ -121,7 +121,9 @@ void InjectFaults(FuzzedDataProvider& in, FakeEnv& env) {
   env.fail_close = faults & 32;
   env.fail_replace = faults & 64;
   env.fail_global_alloc = faults & 128;
-  MaybeFailAllocation(in, env);
+  // A command makes a dozen or so allocations: the content, its copies, the
+  // folder walk's texts and pieces.
+  MaybeFailAllocation(in, env, 24);
 }
 
 void ClearFaults(FakeEnv& env) {
