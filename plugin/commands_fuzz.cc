@@ -121,9 +121,10 @@ void InjectFaults(FuzzedDataProvider& in, FakeEnv& env) {
   env.fail_close = faults & 32;
   env.fail_replace = faults & 64;
   env.fail_global_alloc = faults & 128;
-  // A command makes a dozen or so allocations: the content, its copies, the
-  // folder walk's texts and pieces.
-  MaybeFailAllocation(in, env, 24);
+  // A writing command makes some fifty allocations: the content and its
+  // copies, and the folder walk's pieces, their copies as the array grows,
+  // and the folder texts.
+  MaybeFailAllocation(in, env, 64);
 }
 
 void ClearFaults(FakeEnv& env) {
