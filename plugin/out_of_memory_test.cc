@@ -14,12 +14,14 @@ namespace {
 
 class OutOfMemoryTest : public CommandFixture {
  protected:
-  // Every file and folder below the test folder, with the files' bytes.
+  // Every file below the test folder, with its bytes. The folders on the
+  // path are made before the file is locked, so a failure may leave them.
   std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> files;
     for (const std::string& name : folder_.List()) {
-      bool folder = std::filesystem::is_directory(PathOf(name));
-      files[name] = folder ? "(folder)" : folder_.Read(name);
+      if (std::filesystem::is_regular_file(PathOf(name))) {
+        files[name] = folder_.Read(name);
+      }
     }
     return files;
   }

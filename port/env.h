@@ -22,8 +22,12 @@ const long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 // Longest temporary file name CreateTemp writes, NUL included.
 const int kTempPathCapacity = 1100;
 
+// How long an operation waits for the lock of its file.
+const int kFileLockWaitMs = 30000;
+
 typedef void* RegKey;
 struct File;
+struct FileLock;
 
 struct CalendarTime {
   int year;    // e.g. 2008
@@ -85,12 +89,25 @@ class Env {
   virtual bool Close(File* file);
   // One-level folder creation; the outcome is not reported.
   virtual void MakeFolder(const char* path);
-  // Creates a new, unshared file for writing in the folder of target and
-  // stores its name in temp_path (kTempPathCapacity bytes). Null on failure.
+  // Creates target's temporary file, new and unshared, for writing: its name
+  // (stored in temp_path, kTempPathCapacity bytes) is fixed by target and
+  // lies beside it, so a file that a killed writer left there is removed
+  // first. The caller holds target's lock. Null on failure.
   virtual File* CreateTemp(const char* target, char* temp_path);
-  // Puts temp in target's place once temp is complete.
+  // Puts temp in target's place once temp is complete. The new file keeps
+  // what the old one had: its attributes on Windows, its permission bits on
+  // POSIX (a new file gets the umask's).
   virtual bool Replace(const char* temp, const char* target);
   virtual void Remove(const char* path);
+
+  // --- one file at a time across processes
+  // Takes the system-wide lock of the file at path, waiting at most wait_ms
+  // for whoever holds it: every process that uses this module (installers
+  // of each target, the tool) takes the same one for the same file. A lock
+  // whose holder was killed is taken over. Null on a timeout or when no
+  // lock can be made. Not re-entrant: one lock per file and thread.
+  virtual FileLock* LockFile(const char* path, int wait_ms);
+  virtual void UnlockFile(FileLock* lock);
 
   // Seconds since 1 January 1970 UTC.
   virtual int64_t Now();

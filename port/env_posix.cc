@@ -11,9 +11,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +32,24 @@ bool HostPath(const char* path, char* out, size_t capacity) {
   if (n + 1 > capacity) return false;
   for (size_t i = 0; i <= n; ++i) out[i] = path[i] == '\\' ? '/' : path[i];
   return true;
+}
+
+// Where the file name of a host path starts.
+size_t FolderEnd(const char* host) {
+  const char* slash = strrchr(host, '/');
+  return slash == nullptr ? 0 : static_cast<size_t>(slash - host) + 1;
+}
+
+// The folder of a host path, into out (as large as host's buffer).
+void FolderOf(const char* host, char* out) {
+  size_t end = FolderEnd(host);
+  if (end == 0) {
+    strcpy(out, ".");
+    return;
+  }
+  if (end > 1) --end;  // without the slash, but "/" stays
+  memcpy(out, host, end);
+  out[end] = '\0';
 }
 
 class PosixEnv : public Env {};
@@ -198,16 +218,43 @@ void Env::MakeFolder(const char* path) {
 File* Env::CreateTemp(const char* target, char* temp_path) {
   char host[4096];
   if (!HostPath(target, host, sizeof host)) return nullptr;
-  const char* slash = strrchr(host, '/');
-  size_t folder = slash == nullptr ? 0 : static_cast<size_t>(slash - host) + 1;
-  static const char kPattern[] = "zvrXXXXXX";
-  if (folder + sizeof kPattern > static_cast<size_t>(kTempPathCapacity)) {
+  // target's own name and ".zvrtmp", or, where that name would be too long,
+  // "zvr", a hash of target's name and ".tmp".
+  static const char kSuffix[] = ".zvrtmp";
+  static const char kShort[] = "zvr01234567.tmp";
+  size_t length = strlen(host);
+  size_t folder = FolderEnd(host);
+  if (length - folder + sizeof kSuffix - 1 <= NAME_MAX &&
+      length + sizeof kSuffix <= static_cast<size_t>(kTempPathCapacity)) {
+    memcpy(temp_path, host, length);
+    memcpy(temp_path + length, kSuffix, sizeof kSuffix);
+  } else if (folder + sizeof kShort <= static_cast<size_t>(kTempPathCapacity)) {
+    uint32_t hash = 2166136261u;  // FNV-1a of the name
+    for (size_t i = folder; i < length; ++i) {
+      hash = (hash ^ static_cast<unsigned char>(host[i])) * 16777619u;
+    }
+    memcpy(temp_path, host, folder);
+    memcpy(temp_path + folder, kShort, sizeof kShort);
+    for (int i = 10; i >= 3; --i, hash >>= 4) {
+      temp_path[folder + i] = "0123456789abcdef"[hash & 15];
+    }
+  } else {
     return nullptr;
   }
-  memcpy(temp_path, host, folder);
-  memcpy(temp_path + folder, kPattern, sizeof kPattern);
-  int fd = mkstemp(temp_path);
+  // The caller holds target's lock, so a file under this name is what a
+  // writer left when it was killed midway.
+  unlink(temp_path);
+  // 0666 less the umask, as any new file; a file that is replaced passes
+  // its permission bits on.
+  int fd = open(temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  struct stat old;
+  if (stat(host, &old) == 0 && S_ISREG(old.st_mode) &&
+      fchmod(fd, old.st_mode & 0777) != 0) {
+    close(fd);
+    unlink(temp_path);
+    return nullptr;
+  }
   FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     close(fd);
@@ -221,12 +268,71 @@ bool Env::Replace(const char* temp, const char* target) {
   if (!HostPath(temp, from, sizeof from) || !HostPath(target, to, sizeof to)) {
     return false;
   }
-  return rename(from, to) == 0;
+  if (rename(from, to) != 0) return false;
+  // The new name reaches the disk with the folder. The content is in place
+  // already, so a failure here does not make the replace a failed one.
+  char folder[4096];
+  FolderOf(to, folder);
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return true;
 }
 
 void Env::Remove(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) unlink(host);
+}
+
+namespace {
+
+// Encodes a descriptor as a lock; 1 is the lock of a missing folder.
+FileLock* LockOf(int fd) {
+  return reinterpret_cast<FileLock*>(static_cast<intptr_t>(fd) + 2);
+}
+int DescriptorOf(FileLock* lock) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(lock) - 2);
+}
+FileLock* const kNothingToLock = reinterpret_cast<FileLock*>(1);
+
+int64_t MonotonicMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+// The lock of a file is an advisory flock on its folder, which leaves no
+// lock file behind; all files of one folder share it. A missing folder
+// holds no file to protect: writers make the folders before they lock.
+FileLock* Env::LockFile(const char* path, int wait_ms) {
+  char host[4096], folder[4096];
+  if (!HostPath(path, host, sizeof host)) return nullptr;
+  FolderOf(host, folder);
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT || errno == ENOTDIR ? kNothingToLock : nullptr;
+  }
+  // flock cannot wait for a bounded time, so it is polled.
+  int64_t deadline = MonotonicMs() + (wait_ms > 0 ? wait_ms : 0);
+  long pause_us = 500;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return LockOf(fd);
+    if ((errno != EWOULDBLOCK && errno != EINTR) || MonotonicMs() >= deadline) {
+      close(fd);
+      return nullptr;
+    }
+    usleep(static_cast<useconds_t>(pause_us));
+    if (pause_us < 8000) pause_us *= 2;
+  }
+}
+
+void Env::UnlockFile(FileLock* lock) {
+  if (lock == kNothingToLock || lock == nullptr) return;
+  close(DescriptorOf(lock));  // releases the flock
 }
 
 int64_t Env::Now() { return static_cast<int64_t>(time(nullptr)); }

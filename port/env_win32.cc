@@ -2,7 +2,6 @@
 #include "port/env.h"
 
 #include <windows.h>
-#include <share.h>
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,6 +16,97 @@ namespace zivra {
 namespace {
 
 FILE* AsFile(File* file) { return reinterpret_cast<FILE*>(file); }
+
+// Virus scanners and indexers open a file that was just written for a
+// moment, and an open, replace or remove that meets them fails with a
+// sharing violation or denied access although nothing is wrong. Such a step
+// is tried again after a growing pause, for about a second in all.
+const DWORD kRetryBudgetMs = 1000;
+
+class Retry {
+ public:
+  // After a failed try: true once the pause before the next is over, false
+  // when the step failed for another reason or the time is spent.
+  bool Again() {
+    DWORD error = ::GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+      return false;
+    }
+    if (waited_ >= kRetryBudgetMs) return false;
+    if (pause_ > kRetryBudgetMs - waited_) pause_ = kRetryBudgetMs - waited_;
+    ::Sleep(pause_);
+    waited_ += pause_;
+    if (pause_ < 200) pause_ *= 2;
+    return true;
+  }
+
+ private:
+  DWORD waited_ = 0;
+  DWORD pause_ = 10;
+};
+
+// A run-time stream over a handle from CreateFileA, which, unlike the
+// run-time's own opens, tells why an open failed.
+FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
+  int descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (descriptor == -1) {
+    ::CloseHandle(handle);
+    return NULL;
+  }
+  FILE* file = _fdopen(descriptor, mode);
+  if (file == NULL) _close(descriptor);
+  return file;
+}
+
+// target's temporary file: target's own name and ".zvrtmp" while that full
+// path stays within MAX_PATH, else a short name beside it: "zvr", a hash of
+// target's name and ".tmp".
+bool TempNameOf(Env* env, const char* target, char* temp_path) {
+  static const char kSuffix[] = ".zvrtmp";
+  char full[kTempPathCapacity + MAX_PATH];
+  char* name_part = NULL;
+  DWORD full_length = ::GetFullPathNameA(target, sizeof full, full, &name_part);
+  if (full_length == 0 || full_length >= sizeof full || name_part == NULL) {
+    return false;
+  }
+  int length = lstrlenA(target);
+  if (full_length + sizeof kSuffix <= MAX_PATH &&
+      length + static_cast<int>(sizeof kSuffix) <= kTempPathCapacity) {
+    lstrcpyA(temp_path, target);
+    lstrcpyA(temp_path + length, kSuffix);
+    return true;
+  }
+  // The folder text as the caller wrote it: up to the last separator, or a
+  // drive-relative name's drive (C:f.dat).
+  int end = 0;
+  for (int i = 0; i < length; ++i) {
+    // The second byte of a two-byte character may equal a backslash.
+    if (env->IsLeadByte(static_cast<unsigned char>(target[i])) &&
+        i + 1 < length) {
+      ++i;
+    } else if (target[i] == '\\' || target[i] == '/') {
+      end = i + 1;
+    }
+  }
+  if (end == 0 && length >= 2 && target[1] == ':') end = 2;
+  static const char kShort[] = "zvr01234567.tmp";
+  size_t folder_length = static_cast<size_t>(name_part - full);
+  if (folder_length + sizeof kShort > MAX_PATH ||
+      end + static_cast<int>(sizeof kShort) > kTempPathCapacity) {
+    return false;
+  }
+  uint32_t hash = 2166136261u;  // FNV-1a of the name
+  for (const char* at = name_part; *at != '\0'; ++at) {
+    hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
+  }
+  memcpy(temp_path, target, end);
+  lstrcpyA(temp_path + end, kShort);
+  for (int i = 10; i >= 3; --i, hash >>= 4) {
+    temp_path[end + i] = "0123456789abcdef"[hash & 15];
+  }
+  return true;
+}
 
 class Win32Env : public Env {};
 
@@ -124,7 +214,20 @@ int64_t Env::FileStatusSize(const char* path) {
 }
 
 File* Env::OpenRead(const char* path) {
-  return reinterpret_cast<File*>(_fsopen(path, "rb", _SH_DENYWR));
+  // A folder opens as access denied, which is not worth waiting for.
+  DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return NULL;
+  }
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  Retry retry;
+  do {
+    handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  } while (handle == INVALID_HANDLE_VALUE && retry.Again());
+  if (handle == INVALID_HANDLE_VALUE) return NULL;
+  return reinterpret_cast<File*>(StreamOf(handle, _O_RDONLY, "rb"));
 }
 
 size_t Env::Read(File* file, void* bytes, size_t count) {
@@ -145,42 +248,95 @@ bool Env::Close(File* file) { return fclose(AsFile(file)) == 0; }
 void Env::MakeFolder(const char* path) { _mkdir(path); }
 
 File* Env::CreateTemp(const char* target, char* temp_path) {
-  // The temporary file lies in the target's folder, so that the replace
-  // stays on one volume.
-  char folder[kTempPathCapacity];
-  int end = 0;
-  for (int i = 0; target[i] != '\0'; ++i) {
-    // The second byte of a two-byte character may equal a backslash.
-    if (IsLeadByte(static_cast<unsigned char>(target[i])) && target[i + 1] != '\0') {
-      ++i;
-    } else if (target[i] == '\\' || target[i] == '/') {
-      end = i + 1;
-    }
-  }
-  // A drive-relative name (C:f.dat) lies in that drive's current folder.
-  if (end == 0 && target[0] != '\0' && target[1] == ':') end = 2;
-  if (end == 0) {
-    lstrcpyA(folder, ".");
-  } else if (end < kTempPathCapacity) {
-    lstrcpynA(folder, target, end + 1);
-  } else {
-    return NULL;
-  }
-  if (lstrlenA(folder) > MAX_PATH - 14) return NULL;
-  char name[MAX_PATH];
-  if (::GetTempFileNameA(folder, "zvr", 0, name) == 0) return NULL;
-  lstrcpynA(temp_path, name, kTempPathCapacity);
-  FILE* file = _fsopen(name, "wb", _SH_DENYRW);
-  if (file == NULL) ::DeleteFileA(name);
+  if (!TempNameOf(this, target, temp_path)) return NULL;
+  // The caller holds target's lock, so a file under this name is what a
+  // writer left when it was killed midway.
+  Remove(temp_path);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  Retry retry;
+  do {
+    handle = ::CreateFileA(temp_path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+  } while (handle == INVALID_HANDLE_VALUE && retry.Again());
+  if (handle == INVALID_HANDLE_VALUE) return NULL;
+  FILE* file = StreamOf(handle, _O_WRONLY, "wb");
+  if (file == NULL) ::DeleteFileA(temp_path);
   return reinterpret_cast<File*>(file);
 }
 
 bool Env::Replace(const char* temp, const char* target) {
-  return ::MoveFileExA(temp, target,
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  DWORD old = ::GetFileAttributesA(target);
+  if (old != INVALID_FILE_ATTRIBUTES) {
+    // A read-only file or a folder refuses at once: no reason to wait.
+    if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      return false;
+    }
+    DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                        FILE_ATTRIBUTE_ARCHIVE);
+    if (!::SetFileAttributesA(temp, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+      return false;
+    }
+  }
+  Retry retry;
+  do {
+    if (::MoveFileExA(temp, target,
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+  } while (retry.Again());
+  return false;
 }
 
-void Env::Remove(const char* path) { ::DeleteFileA(path); }
+void Env::Remove(const char* path) {
+  Retry retry;
+  while (!::DeleteFileA(path) && retry.Again()) {
+  }
+}
+
+// The lock of a file is a named mutex whose name is a hash of the file's
+// full path, ASCII case folded as Windows compares names (folding the trail
+// byte of a two-byte character can only put two files under one lock).
+// Global\ reaches every session; a process that may not create objects
+// there uses its own session's, Local\.
+FileLock* Env::LockFile(const char* path, int wait_ms) {
+  char full[kTempPathCapacity + MAX_PATH];
+  DWORD length = ::GetFullPathNameA(path, sizeof full, full, NULL);
+  const char* name = length > 0 && length < sizeof full ? full : path;
+  uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char* at = name; *at != '\0'; ++at) {
+    char c = *at == '/' ? '\\' : *at;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  char global[] = "Global\\ZivraNsisPlugin-0123456789abcdef";
+  char* digits = global + sizeof global - 17;
+  for (int i = 15; i >= 0; --i, hash >>= 4) {
+    digits[i] = "0123456789abcdef"[hash & 15];
+  }
+  HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
+  if (mutex == NULL) {
+    char local[sizeof global];
+    lstrcpyA(local, "Local\\");
+    lstrcpyA(local + 6, global + 7);
+    mutex = ::CreateMutexA(NULL, FALSE, local);
+  }
+  if (mutex == NULL) return NULL;
+  DWORD waited = ::WaitForSingleObject(
+      mutex, wait_ms > 0 ? static_cast<DWORD>(wait_ms) : 0);
+  // WAIT_ABANDONED: the holder was killed. The file is whole all the same,
+  // since every change takes its place in one replace.
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+    return reinterpret_cast<FileLock*>(mutex);
+  }
+  ::CloseHandle(mutex);
+  return NULL;
+}
+
+void Env::UnlockFile(FileLock* lock) {
+  HANDLE mutex = reinterpret_cast<HANDLE>(lock);
+  ::ReleaseMutex(mutex);
+  ::CloseHandle(mutex);
+}
 
 int64_t Env::Now() { return _time64(NULL); }
 

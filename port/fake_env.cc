@@ -133,11 +133,13 @@ long FakeEnv::EnumSubkey(RegKey, uint32_t index, char* name,
 void FakeEnv::CloseKey(RegKey) { --open_keys; }
 
 int64_t FakeEnv::FileStatusSize(const char* path) {
+  if (locks_held == 0) ++unlocked_steps;
   int64_t size = Env::FileStatusSize(path);
   return override_status_size && size >= 0 ? status_size : size;
 }
 
 File* FakeEnv::OpenRead(const char* path) {
+  if (locks_held == 0) ++unlocked_steps;
   return fail_open_read ? nullptr : Env::OpenRead(path);
 }
 
@@ -164,6 +166,7 @@ void FakeEnv::MakeFolder(const char* path) {
 }
 
 File* FakeEnv::CreateTemp(const char* target, char* temp_path) {
+  if (locks_held == 0) ++unlocked_steps;
   if (fail_create_temp) return nullptr;
   File* file = Env::CreateTemp(target, temp_path);
   if (file != nullptr) temps_created.push_back(temp_path);
@@ -171,8 +174,31 @@ File* FakeEnv::CreateTemp(const char* target, char* temp_path) {
 }
 
 bool FakeEnv::Replace(const char* temp, const char* target) {
+  if (locks_held == 0) ++unlocked_steps;
   ++replaces;
   return !fail_replace && Env::Replace(temp, target);
+}
+
+FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {
+  lock_wait_ms = wait_ms;
+  if (lock_times_out) return nullptr;
+  FileLock* lock = Env::LockFile(path, wait_ms);
+  if (lock == nullptr) return nullptr;
+  locks_taken.push_back(path);
+  ++live_locks[lock];
+  ++locks_held;
+  return lock;
+}
+
+void FakeEnv::UnlockFile(FileLock* lock) {
+  auto it = live_locks.find(lock);
+  if (it == live_locks.end()) {
+    ++bad_unlocks;
+    return;
+  }
+  if (--it->second == 0) live_locks.erase(it);
+  --locks_held;
+  Env::UnlockFile(lock);
 }
 
 bool FakeEnv::IsLeadByte(unsigned char byte) {

@@ -91,6 +91,18 @@ class FakeEnv : public Env {
   std::vector<std::string> temps_created;
   int replaces = 0;
 
+  // --- file locks: the platform's own, counted and checked, or a timeout
+  FileLock* LockFile(const char* path, int wait_ms) override;
+  void UnlockFile(FileLock* lock) override;
+  bool lock_times_out = false;  // LockFile gives null at once
+  std::vector<std::string> locks_taken;  // paths, in order
+  int lock_wait_ms = -1;                 // what the last LockFile asked for
+  int locks_held = 0;
+  int bad_unlocks = 0;  // locks released twice or never taken
+  // File steps (status, opens, replace) taken while no lock was held.
+  int unlocked_steps = 0;
+  std::map<FileLock*, int> live_locks;
+
   // --- the ANSI code page
   bool IsLeadByte(unsigned char byte) override;
   // Lead bytes of a two-byte code page, as ranges; none: the platform's.

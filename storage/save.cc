@@ -30,9 +30,10 @@ void MarkSeparators(String* working) {
   }
 }
 
-// Requests every folder on the path, one level at a time, and tells whether
-// the path's last component names a file. Every text is built before the
-// first request, so a failed allocation requests no folder and gives false.
+}  // namespace
+
+// Every text is built before the first folder request, so a failed
+// allocation requests no folder and gives false.
 bool MakeFolders(const char* path) {
   String working(path);
   MarkSeparators(&working);
@@ -69,12 +70,14 @@ bool MakeFolders(const char* path) {
   return last >= 0 && components.At(last).length > 0;
 }
 
-}  // namespace
-
 bool Save(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
   if (!MakeFolders(path)) return false;  // ends in a separator
+  return SaveInFolders(path, bytes, length);
+}
 
+bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
+  if (bytes == nullptr || length <= 0) return false;
   char temp[kTempPathCapacity];
   File* file = g_env->CreateTemp(path, temp);
   if (file == nullptr) return false;

@@ -7,6 +7,12 @@
 #include "port/test_folder.h"
 #include "storage/system.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace zivra {
 namespace {
 
@@ -142,6 +148,7 @@ TEST_F(SaveTest, DriveRelativePath) {
 }
 #endif
 
+// The temporary file is named after the target and lies beside it.
 TEST_F(SaveTest, TemporaryFileLiesBesideTheTarget) {
   EXPECT_TRUE(Save("d/f.dat", "bytes"));
   ASSERT_EQ(env_.temps_created.size(), 1u);
@@ -149,9 +156,104 @@ TEST_F(SaveTest, TemporaryFileLiesBesideTheTarget) {
   for (char& ch : temp) {
     if (ch == '\\') ch = '/';
   }
-  EXPECT_EQ(temp.rfind(folder_.Path("d/"), 0), 0u) << temp;
+  EXPECT_EQ(temp, folder_.Path("d/f.dat.zvrtmp"));
   EXPECT_EQ(env_.replaces, 1);
 }
+
+// What a killed writer left under the temporary name does not stop the
+// next one, which writes a whole new one and leaves nothing behind.
+TEST_F(SaveTest, LeftoverOfAKilledWriterIsRemoved) {
+  folder_.Put("f.dat", "old");
+  folder_.Put("f.dat.zvrtmp", "half of a longer content than the new one");
+  EXPECT_TRUE(Save("f.dat", "new"));
+  EXPECT_EQ(folder_.Read("f.dat"), "new");
+  EXPECT_EQ(folder_.List(), V{"f.dat"});
+}
+
+// A name too long to take the suffix gets a short temporary name beside
+// it, the same on every call, so a leftover of it is found again.
+TEST_F(SaveTest, LongNameGetsAShortTemporaryName) {
+#ifdef _WIN32
+  // Up against MAX_PATH with the full path.
+  int room = 259 - static_cast<int>(std::filesystem::absolute(
+                       std::filesystem::path(folder_.Path()))
+                       .string()
+                       .size()) - 1;
+  const std::string name(room, 'n');
+#else
+  const std::string name(250, 'n');
+#endif
+  ASSERT_TRUE(Save(name, "first"));
+  ASSERT_TRUE(Save(name, "second"));
+  ASSERT_EQ(env_.temps_created.size(), 2u);
+  EXPECT_EQ(env_.temps_created[0], env_.temps_created[1]);
+  std::string temp = env_.temps_created[0];
+  std::string temp_name = temp.substr(temp.find_last_of("/\\") + 1);
+  EXPECT_EQ(temp_name.size(), 15u) << temp_name;
+  EXPECT_EQ(temp_name.rfind("zvr", 0), 0u) << temp_name;
+  EXPECT_EQ(folder_.Read(name), "second");
+  EXPECT_EQ(folder_.List(), V{name});
+}
+
+#ifdef _WIN32
+TEST_F(SaveTest, ReplacedFileKeepsItsAttributes) {
+  const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                      FILE_ATTRIBUTE_ARCHIVE;
+  for (DWORD set : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+                    FILE_ATTRIBUTE_ARCHIVE}) {
+    folder_.Put("f.dat", "old");
+    const std::string path = folder_.Path("f.dat");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), set));
+    // What the file system keeps of them (wine always shows the archive).
+    DWORD had = GetFileAttributesA(path.c_str()) & kKept;
+    ASSERT_EQ(had & set, set);
+    EXPECT_TRUE(Save("f.dat", "new"));
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & kKept, had) << set;
+    EXPECT_EQ(folder_.Read("f.dat"), "new");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+TEST_F(SaveTest, ReadOnlyFileRefuses) {
+  folder_.Put("f.dat", "old");
+  const std::string path = folder_.Path("f.dat");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(Save("f.dat", "new"));
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(folder_.Read("f.dat"), "old");
+  EXPECT_EQ(folder_.List(), V{"f.dat"});
+}
+#else
+TEST_F(SaveTest, PermissionBits) {
+  struct Case {
+    const char* what;
+    mode_t umask;
+    int old_mode;  // -1: no old file
+    mode_t want;
+  } cases[] = {
+      {"new file, umask 022", 022, -1, 0644},
+      {"new file, umask 077", 077, -1, 0600},
+      {"new file, umask 0", 0, -1, 0666},
+      {"old file's bits kept", 077, 0640, 0640},
+      {"old executable", 022, 0755, 0755},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder_.Path("f.dat"));
+    if (c.old_mode >= 0) {
+      folder_.Put("f.dat", "old");
+      chmod(folder_.Path("f.dat").c_str(), static_cast<mode_t>(c.old_mode));
+    }
+    mode_t saved = umask(c.umask);
+    EXPECT_TRUE(Save("f.dat", "new")) << c.what;
+    umask(saved);
+    struct stat status;
+    ASSERT_EQ(stat(folder_.Path("f.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, c.want) << c.what;
+  }
+}
+#endif
+
 
 // The working path, its components, the folder texts: whichever allocation
 // fails, Save gives false before it requests a folder or opens a file.

@@ -6,51 +6,90 @@
 
 namespace zivra {
 
+namespace {
+
+// The file's system-wide lock, held for one whole operation, so that
+// operations on one file from several processes run one after another.
+class FileLocked {
+ public:
+  explicit FileLocked(const char* path)
+      : lock_(g_env->LockFile(path, kFileLockWaitMs)) {}
+  ~FileLocked() {
+    if (lock_ != nullptr) g_env->UnlockFile(lock_);
+  }
+  bool held() const { return lock_ != nullptr; }
+
+ private:
+  FileLocked(const FileLocked&) = delete;
+  FileLocked& operator=(const FileLocked&) = delete;
+  FileLock* lock_;
+};
+
+// The file's bytes, still scrambled; the caller holds its lock.
+bool LoadScrambled(const char* path, String* scrambled, bool* missing) {
+  char* loaded;
+  int32_t size;
+  bool read = System::Load(path, &loaded, &size);
+  *missing = !read && size == -1;
+  if (!read) return false;
+  // Every loaded byte is kept, NUL bytes included, without a copy.
+  scrambled->Adopt(loaded, size);
+  return scrambled->Valid();
+}
+
+}  // namespace
+
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length) {
   // An invalid key reads as the empty path text: it would scramble the
   // text under a key no reader uses.
   if (!key_text.Valid()) return false;
   Scramble(key_text, text, length);
-  return System::Save(path, text, length);
+  if (text == nullptr || length <= 0) return false;
+  // Folders first: on POSIX the lock lives on the file's folder.
+  if (!System::MakeFolders(path)) return false;
+  FileLocked lock(path);
+  return lock.held() && System::SaveInFolders(path, text, length);
 }
 
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing) {
   *missing = false;
   if (!key_text.Valid() || !plain->Valid()) return false;
-  char* loaded;
-  int32_t size;
-  bool read = System::Load(path, &loaded, &size);
-  *missing = !read && size == -1;
-  if (!read) return false;
-  Scramble(key_text, loaded, size);
-  // Every loaded byte is kept, NUL bytes included, without a copy.
-  plain->Adopt(loaded, size);
-  return plain->Valid();
+  {
+    FileLocked lock(path);
+    if (!lock.held() || !LoadScrambled(path, plain, missing)) return false;
+  }
+  Scramble(key_text, plain->data, plain->length);
+  return true;
 }
 
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text) {
   // An invalid text would be searched and added as the empty text.
   if (!key_text.Valid() || !text.Valid()) return kNoMemory;
+  if (!System::MakeFolders(path)) return kWriteFailed;  // names no file
+  // From the load to the replace, or an append running beside this one
+  // would be lost.
+  FileLocked lock(path);
+  if (!lock.held()) return kBusy;
   String content;
   if (!content.Valid()) return kNoMemory;
   bool missing;
   // Only a missing file starts from an empty content. A file that exists
   // but could not be read whole keeps its content: rewriting it from
   // nothing would lose it.
-  if (!ReadScrambledFile(key_text, path, &content, &missing) && !missing) {
-    return kUnreadable;
-  }
+  if (!LoadScrambled(path, &content, &missing) && !missing) return kUnreadable;
+  Scramble(key_text, content.data, content.length);
   if (content.Find(text, 0) >= 0) return kAlreadyPresent;
   if (content.length > INT32_MAX - 1 - text.length) return kUnreadable;
   // One copy of the content: the separator joins the text first.
   String extended = content.Concat(String(" ").Concat(text));
   if (!extended.Valid()) return kNoMemory;
   Scramble(key_text, extended.data, extended.length);
-  return System::Save(path, extended.data, extended.length) ? kAppended
-                                                            : kWriteFailed;
+  return System::SaveInFolders(path, extended.data, extended.length)
+             ? kAppended
+             : kWriteFailed;
 }
 
 }  // namespace zivra

@@ -2,6 +2,12 @@
 // a file's collection of texts, scrambled under the key of a path text. The
 // plug-in's commands pass the file's own path as the key text; the
 // command-line tool may name another, the text an installer used.
+//
+// Each operation holds the file's system-wide lock while it works (see
+// Env::LockFile), so that operations on one file from several processes
+// behave as if run one after another. One that cannot have the lock within
+// kFileLockWaitMs fails and leaves the file as it was; only the folders on
+// the path, which the writing ones make before they lock, may be new.
 #ifndef ZIVRA_STORAGE_SCRAMBLED_FILE_H_
 #define ZIVRA_STORAGE_SCRAMBLED_FILE_H_
 
@@ -12,8 +18,8 @@
 namespace zivra {
 
 // Scrambles length bytes of text in place and writes them as the whole
-// file. An empty text writes nothing and gives false; so does an invalid
-// key_text (its allocation failed), which leaves text as it was.
+// file. An empty text writes nothing and gives false, as does a timeout or
+// an invalid key_text (its allocation failed), which leaves text as it was.
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length);
 
@@ -22,21 +28,23 @@ enum AppendOutcome {
   kAlreadyPresent,  // the text occurs in the plain content: nothing written
   kUnreadable,      // the file exists but could not be read whole: untouched
   kWriteFailed,     // the old content is still in place
+  kBusy,            // another process held the file's lock all along
   kNoMemory,        // memory ran out before the write: untouched
 };
 
 // Adds one space and text to the file's plain content unless text already
 // occurs in it. A missing file starts from an empty content. An invalid
-// key_text or text gives kNoMemory. A loaded content for which no buffer
-// could be had gives kUnreadable, and a failed allocation inside the write
-// kWriteFailed: the file is untouched in every case but kAppended.
+// key_text or text gives kNoMemory, as does memory running out for the
+// content or the new content; a loaded content for which no buffer could be
+// had gives kUnreadable, and a failed allocation in the folder walk or the
+// write kWriteFailed. The file is untouched in every case but kAppended.
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text);
 
 // The plain content of the file: true with *plain set when the file was
-// read whole; *missing tells a missing file from an unreadable one. Out of
-// memory (an invalid key_text or *plain included) gives false and *missing
-// false.
+// read whole; *missing tells a missing file from an unreadable or locked
+// one. Out of memory (an invalid key_text or *plain included) gives false
+// and *missing false.
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing);
 

@@ -10,9 +10,9 @@ namespace System {
 
 // Reads the whole file. On success *data is a new heap buffer holding the
 // *size bytes of content and one spare byte behind them (String::Adopt
-// takes such a buffer), which the caller releases with g_env->Free. On failure *data is null and *size is -1 when the file does
-// not exist, 0 otherwise: it could not be opened or read whole, or is 2^31
-// bytes or more.
+// takes such a buffer), which the caller releases with g_env->Free. On
+// failure *data is null and *size is -1 when the file does not exist, 0
+// otherwise: it could not be opened or read whole, or is 2^31 bytes or more.
 bool Load(const char* path, char** data, int32_t* size);
 
 // Writes length bytes as the whole content of the file at path, after
@@ -21,6 +21,13 @@ bool Load(const char* path, char** data, int32_t* size);
 // so a failure leaves the old file as it was and no temporary file behind.
 // False when there are no bytes, the path names no file, or any step fails.
 bool Save(const char* path, const char* bytes, int32_t length);
+
+// Save in two steps, for callers that lock the file in between. MakeFolders
+// requests every folder on the path, one level at a time, and is false when
+// the path names no file (it ends in a separator) or memory ran out, in
+// which case it requested none; SaveInFolders is the rest of Save.
+bool MakeFolders(const char* path);
+bool SaveInFolders(const char* path, const char* bytes, int32_t length);
 
 }  // namespace System
 }  // namespace zivra

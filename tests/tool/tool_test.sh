@@ -190,5 +190,55 @@ run 2 write --codepage 932 --as "C:\\$(printf 'ソ%.0s' $(seq 511))" long.dat x
 expect_error "at most 1023 bytes"
 run 0 show --codepage 932 --as "$long_path" long.dat;  expect "long --as in 932" "$out" x
 
+# Several tools on one file at once, appending texts of their own with
+# writes mixed in: every state read meanwhile, and the last, is one that
+# some order of the commands gives, and no append after the last write is
+# lost. Under wine each run of the tool costs a start of wine: fewer there.
+orders=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/orders.awk
+appends=25 writes=8
+[ "${#tool[@]}" -gt 1 ] && appends=6 writes=3
+contend() {  # contend NAME WRITER APPENDERS...
+  local file=$1 writer=$2; shift 2
+  local who i pids=() states=0 status=0 plain
+  for who in "$@"; do
+    (for ((i = 0; i < appends; i++)); do
+       "${tool[@]}" append "$file" "$(printf '%s-%03d' "$who" "$i")" >/dev/null ||
+         echo "append $who $i failed" >>contend.err
+     done) &
+    pids+=($!)
+  done
+  if [ -n "$writer" ]; then
+    (for ((i = 0; i < writes; i++)); do
+       "${tool[@]}" write "$file" "$(printf '%s-%03d' "$writer" "$i")" ||
+         echo "write $i failed" >>contend.err
+     done) &
+    pids+=($!)
+  fi
+  local check=(awk -v "appenders=$*" -v "appends=$appends" -v "writer=$writer"
+               -v "writes=$writes" -f "$orders")
+  while kill -0 "${pids[@]}" 2>/dev/null; do
+    plain=$("${tool[@]}" show "$file" 2>/dev/null) || continue
+    states=$((states + 1))
+    printf '%s' "$plain" | "${check[@]}" -v complete=0 >>contend.err || status=1
+  done
+  wait
+  checks=$((checks + 1))
+  plain=$("${tool[@]}" show "$file")
+  printf '%s' "$plain" | "${check[@]}" -v complete=1 >>contend.err || status=1
+  if [ "$status" != 0 ] || [ -s contend.err ]; then
+    echo "FAIL: $file under contention:" >&2
+    cat contend.err >&2
+    failures=$((failures + 1))
+  fi
+  rm -f contend.err
+  echo "contention: $# appenders x $appends appends${writer:+, $writes writes}," \
+    "$states states read, texts lost: $([ "$status" = 0 ] && echo 0 || echo some)"
+}
+mkdir -p contention && cd contention || exit 1
+contend appended.dat "" p01 p02 p03 p04
+contend mixed.dat w00 p01 p02 p03
+expect "nothing beside the contended files" "$(ls | sort | tr '\n' ' ')" \
+  "appended.dat mixed.dat "
+
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
