@@ -1,10 +1,11 @@
 // The exported commands driven as an installer drives them, over the
 // stand-in platform: a stack of global memory entries, random string sizes
 // (zero, negative, tiny, 8192), random argument counts and texts, and faults
-// injected into the file steps, the heap and global memory. Checked after
-// every command: no leak, every popped entry released once and the entries
-// below untouched, at most one entry pushed, a failed command changes no
-// file's bytes, and a command that succeeded did what it says.
+// injected into the file steps, the file lock, the heap and global memory.
+// Checked after every command: no leak, every popped entry released once
+// and the entries below untouched, at most one entry pushed, every lock
+// released, a failed command changes no file's bytes, and a command that
+// succeeded did what it says.
 #include <string.h>
 #include <unistd.h>
 
@@ -121,6 +122,7 @@ void InjectFaults(FuzzedDataProvider& in, FakeEnv& env) {
   env.fail_close = faults & 32;
   env.fail_replace = faults & 64;
   env.fail_global_alloc = faults & 128;
+  env.lock_times_out = faults & 256;
   // A writing command makes some fifty allocations: the content and its
   // copies, and the folder walk's pieces, their copies as the array grows,
   // and the folder texts.
@@ -130,7 +132,7 @@ void InjectFaults(FuzzedDataProvider& in, FakeEnv& env) {
 void ClearFaults(FakeEnv& env) {
   env.fail_open_read = env.short_read = env.fail_create_temp = false;
   env.short_write = env.fail_sync = env.fail_close = false;
-  env.fail_replace = env.fail_global_alloc = false;
+  env.fail_replace = env.fail_global_alloc = env.lock_times_out = false;
 }
 
 void Run(FuzzedDataProvider& in, FakeEnv& env) {
@@ -231,6 +233,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
 
     ZIVRA_CHECK(env.live_heap_bytes == heap);
     ZIVRA_CHECK(env.bad_global_frees == 0);
+    // Every lock taken is released, once.
+    ZIVRA_CHECK(env.locks_held == 0 && env.bad_unlocks == 0);
     // The entries below the arguments are untouched, and at most one new
     // entry stands above them.
     std::vector<Units> now;
