@@ -52,15 +52,17 @@ package: dist
 	  rm -f build/$$zip && (cd $(DIST) && zip -qr ../build/$$zip .) && \
 	  mv build/$$zip $(DIST)/$$zip && echo "package: dist/$$zip"
 
-# Benchmarks of both builds; the figures go to build/bench/summary.txt.
-bench: toolchain
+# Benchmarks of every build; the figures go to build/bench/summary.txt.
+bench: win32 win64
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DZIVRA_SANITIZE=OFF \
 	  -DZIVRA_TESTS=OFF -DZIVRA_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 	@cmake -S . -B $(WIN32) -DZIVRA_BENCH=ON >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
+	@cmake -S . -B $(WIN64) -DZIVRA_BENCH=ON >/dev/null
+	@cmake --build $(WIN64) -j $(JOBS)
 	@bash scripts/bench.sh $(CURDIR)/build/bench $(RELEASE)/bin/zivra_bench \
-	  $(CURDIR)/$(WIN32)
+	  $(CURDIR)/$(WIN32) $(CURDIR)/$(WIN64)
 
 # libFuzzer targets (clang, ASan, UBSan) over the native stand-in platform.
 fuzz-build: toolchain

@@ -1,5 +1,5 @@
 // The native benchmarks, with Google Benchmark. Writes the figures to the
-// file named by the first argument.
+// file named by the first argument; the others go to Google Benchmark.
 #include <string.h>
 
 #include <map>
@@ -31,6 +31,11 @@ void Keystream(benchmark::State& state) {
     benchmark::DoNotOptimize(KeystreamOnly(static_cast<int32_t>(state.range(0))));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void Jump(benchmark::State& state) {
+  uint64_t steps = static_cast<uint64_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(JumpBy(steps));
 }
 
 void Memcpy(benchmark::State& state) {
@@ -113,6 +118,16 @@ void Register() {
   sized("memcpy", Memcpy, kScrambleSizes);
   sized("append", Append, kAppendSizes);
   sized("append_floor", AppendFloorBench, kAppendSizes);
+  for (auto jump : {std::make_pair(kJump2GiBName, kJumpTo2GiB),
+                    std::make_pair(kJumpFarName, kJumpFar)}) {
+    benchmark::RegisterBenchmark(jump.first, Jump)
+        ->Arg(static_cast<int64_t>(jump.second))
+        ->UseRealTime()
+        ->MinTime(0.2)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
+  }
   sized("write", Write, {4096});
   sized("write_floor", WriteFloorBench, {4096});
 }
@@ -127,8 +142,12 @@ int main(int argc, char** argv) {
   BenchFolder folder;
   g_folder = &folder;
   Register();
-  int bench_argc = 1;
-  benchmark::Initialize(&bench_argc, argv);
+  // Arguments after the summary's path go to Google Benchmark
+  // (--benchmark_filter=scramble, say).
+  std::vector<char*> bench_argv = {argv[0]};
+  for (int i = 2; i < argc; ++i) bench_argv.push_back(argv[i]);
+  int bench_argc = static_cast<int>(bench_argv.size());
+  benchmark::Initialize(&bench_argc, bench_argv.data());
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 

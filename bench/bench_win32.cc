@@ -1,7 +1,7 @@
 // The win32 benchmarks, run under wine. The commands are called through
 // the shipped DLL's exports; the scrambler and the floors run from the same
 // sources linked in. Writes the figures to the file named by the first
-// argument.
+// argument; a second, --scramble-only, leaves out the commands.
 #include <windows.h>
 #include <string.h>
 
@@ -19,20 +19,59 @@ namespace zivra {
 namespace bench {
 namespace {
 
+typedef std::chrono::steady_clock Clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// A batch of calls that lasts a millisecond at least: wine's clock ticks
+// every 100 ns, longer than a short scramble.
+long Batch(const std::function<void()>& call) {
+  for (long batch = 1;; batch *= 2) {
+    Clock::time_point start = Clock::now();
+    for (long i = 0; i < batch; ++i) call();
+    if (Seconds(start) >= 1e-3) return batch;
+  }
+}
+
+// Seconds per call of each of calls, timed in turns so that a burst of load
+// on the shared machine falls on all of them alike: the fastest of five
+// rounds of at least 0.1 s each.
+std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls) {
+  std::vector<long> batches;
+  for (const auto& call : calls) batches.push_back(Batch(call));
+  std::vector<double> best(calls.size(), 1e30);
+  for (int round = 0; round < 5; ++round) {
+    for (size_t k = 0; k < calls.size(); ++k) {
+      double spent = 0;
+      long count = 0;
+      while (spent < 0.1) {
+        Clock::time_point start = Clock::now();
+        for (long i = 0; i < batches[k]; ++i) calls[k]();
+        spent += Seconds(start);
+        count += batches[k];
+      }
+      if (spent / count < best[k]) best[k] = spent / count;
+    }
+  }
+  return best;
+}
+
 // Seconds per call: the fastest of three rounds, each of at least 0.2 s.
 // setup runs before every call and is not timed.
 double Time(const std::function<void()>& call,
             const std::function<void()>& setup = nullptr) {
-  typedef std::chrono::steady_clock Clock;
+  if (!setup) return TimeTogether({call})[0];
   double best = 1e30;
   for (int round = 0; round < 3; ++round) {
     double spent = 0;
     long calls = 0;
     while (spent < 0.2 || calls < 2) {
-      if (setup) setup();
+      setup();
       Clock::time_point start = Clock::now();
       call();
-      spent += std::chrono::duration<double>(Clock::now() - start).count();
+      spent += Seconds(start);
       ++calls;
     }
     if (spent / calls < best) best = spent / calls;
@@ -46,7 +85,8 @@ double Time(const std::function<void()>& call,
 
 int main(int argc, char** argv) {
   using namespace zivra::bench;
-  std::string summary = argc > 1 ? argv[1] : "win32.txt";
+  const std::string build = sizeof(void*) == 8 ? "win64_" : "win32_";
+  std::string summary = argc > 1 ? argv[1] : build + "figures.txt";
   HMODULE dll = LoadLibraryA("ZivraNsisPlugin.dll");
   if (dll == nullptr) {
     fprintf(stderr, "bench: cannot load ZivraNsisPlugin.dll\n");
@@ -62,22 +102,34 @@ int main(int argc, char** argv) {
   for (size_t n : kScrambleSizes) {
     std::vector<char> bytes(n, 'x'), copy(n);
     volatile uint32_t sink = 0;
-    seconds[ScrambleName(n)] =
-        Time([&] { ScrambleBytes(bytes.data(), static_cast<int32_t>(n)); });
-    seconds[KeystreamName(n)] =
-        Time([&] { sink = sink ^ KeystreamOnly(static_cast<int32_t>(n)); });
-    seconds[MemcpyName(n)] = Time([&] {
-      memcpy(copy.data(), bytes.data(), n);
-      sink = sink ^ static_cast<uint32_t>(copy[n / 2]);
+    std::vector<double> t = TimeTogether({
+        [&] { ScrambleBytes(bytes.data(), static_cast<int32_t>(n)); },
+        [&] { sink = sink ^ KeystreamOnly(static_cast<int32_t>(n)); },
+        [&] {
+          memcpy(copy.data(), bytes.data(), n);
+          sink = sink ^ static_cast<uint32_t>(copy[n / 2]);
+        },
     });
+    seconds[ScrambleName(n)] = t[0];
+    seconds[KeystreamName(n)] = t[1];
+    seconds[MemcpyName(n)] = t[2];
     printf("scrambled %s\n", SizeName(n).c_str());
   }
+  {
+    volatile uint32_t sink = 0;
+    seconds[kJump2GiBName] = Time([&] { sink = sink ^ JumpBy(kJumpTo2GiB); });
+    seconds[kJumpFarName] = Time([&] { sink = sink ^ JumpBy(kJumpFar); });
+  }
+  // --scramble-only: the scrambler's figures alone, for a quick look.
+  bool commands = !(argc > 2 && std::string(argv[2]) == "--scramble-only");
   std::string text(kWriteTextSize, 't');
   std::string write_path = folder.Path("write.dat");
-  seconds[kWriteName] = Time([&] { CallCommand(write, write_path, text); });
-  seconds[kWriteFloorName] = Time([&] { WriteFloor(write_path, text); });
+  if (commands) {
+    seconds[kWriteName] = Time([&] { CallCommand(write, write_path, text); });
+    seconds[kWriteFloorName] = Time([&] { WriteFloor(write_path, text); });
+  }
   std::string path = folder.Path("append.dat");
-  for (size_t n : kAppendSizes) {
+  for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
     auto prepare = [&] { PrepareFile(path, n); };
     seconds[AppendName(n)] =
         Time([&] { CallCommand(append, path, "appended"); }, prepare);
@@ -86,11 +138,11 @@ int main(int argc, char** argv) {
     printf("appended to %s\n", SizeName(n).c_str());
   }
   std::map<size_t, size_t> peak;
-  for (size_t n : kAppendSizes) {
+  for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
     peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);
   }
   printf("\n");
-  Report(Figures("win32_", seconds, peak), summary);
+  Report(Figures(build, seconds, peak), summary);
   FreeLibrary(dll);
   return 0;
 }

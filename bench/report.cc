@@ -5,7 +5,8 @@
 namespace zivra {
 namespace bench {
 
-const std::vector<size_t> kScrambleSizes = {16, 4 << 10, 1 << 20, 64 << 20};
+const std::vector<size_t> kScrambleSizes = {16,        256,     4 << 10,
+                                            64 << 10, 1 << 20, 64 << 20};
 const std::vector<size_t> kAppendSizes = {1 << 10, 64 << 10, 1 << 20,
                                           16 << 20};
 
@@ -50,14 +51,25 @@ std::vector<Figure> Figures(const std::string& prefix,
     if (scramble <= 0) continue;
     std::string s = SizeName(n);
     add("scramble_MBps_" + s, n / scramble / 1e6, "", true);
+    // Against the serial generator alone: the lanes must beat it well
+    // from 64 KiB on, and below them the serial path must keep its pace.
     double ratio = keystream / scramble;
-    if (n >= 4096) {
-      add("scramble_over_keystream_" + s, ratio, ">= 0.9", ratio >= 0.9);
+    if (n >= kLanesFrom) {
+      add("scramble_over_keystream_" + s, ratio, ">= 3", ratio >= 3);
+    } else if (n <= 4096) {
+      add("scramble_over_keystream_" + s, ratio, ">= 0.95", ratio >= 0.95);
     } else {
       add("scramble_over_keystream_" + s, ratio, "", true);
     }
     add("scramble_over_memcpy_" + s, copy / scramble, "", true);
   }
+
+  // A jump to any word of the largest file a count can cover, and one far
+  // beyond it.
+  double jump = At(seconds, kJump2GiBName) * 1e6;
+  if (jump > 0) add("jump_2g_us", jump, "<= 5", jump <= 5);
+  double far = At(seconds, kJumpFarName) * 1e6;
+  if (far > 0) add("jump_2e62_us", far, "", true);
 
   double write = At(seconds, kWriteName), write_floor = At(seconds, kWriteFloorName);
   if (write > 0 && write_floor > 0) {

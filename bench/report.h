@@ -14,6 +14,7 @@ namespace bench {
 
 // Sizes the benchmarks run at.
 extern const std::vector<size_t> kScrambleSizes;  // 16 B to 64 MiB
+const size_t kLanesFrom = 64 << 10;  // where the lanes' budget starts
 extern const std::vector<size_t> kAppendSizes;    // 1 KiB to 16 MiB
 const size_t kWriteTextSize = 4096 - 1;          // the longest text
 
@@ -25,6 +26,8 @@ std::string KeystreamName(size_t bytes);  // keystream/SIZE
 std::string MemcpyName(size_t bytes);     // memcpy/SIZE
 std::string AppendName(size_t bytes);     // append/SIZE
 std::string AppendFloorName(size_t bytes);
+const char kJump2GiBName[] = "jump/2g";  // JumpBy(kJumpTo2GiB)
+const char kJumpFarName[] = "jump/far";  // JumpBy(kJumpFar)
 const char kWriteName[] = "write/4k";
 const char kWriteFloorName[] = "write_floor/4k";
 

@@ -8,6 +8,7 @@
 #include "base/string.h"
 #include "port/env.h"
 #include "port/fake_env.h"
+#include "scramble/jump.h"
 #include "scramble/mother_random.h"
 #include "scramble/scramble.h"
 #include "storage/system.h"
@@ -30,12 +31,22 @@ uint32_t KeystreamOnly(int32_t count) {
   return folded;
 }
 
+uint32_t JumpBy(uint64_t steps) {
+  MotherRandom random(5381);
+  JumpAhead(&random, steps);
+  return random.Next();
+}
+
 namespace {
 
+// The benchmarks' texts are ASCII, which every installer width holds
+// unit for unit.
 stack_t* Entry(const std::string& text, stack_t* next) {
-  stack_t* e = static_cast<stack_t*>(
-      g_env->GlobalAllocZeroed(static_cast<uint32_t>(sizeof(stack_t) + text.size() + 1)));
-  memcpy(e->text, text.c_str(), text.size() + 1);
+  stack_t* e = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
+      static_cast<uint32_t>(sizeof(stack_t) + (text.size() + 1) * sizeof(InstallerChar))));
+  for (size_t i = 0; i <= text.size(); ++i) {
+    e->text[i] = static_cast<InstallerChar>(static_cast<unsigned char>(text.c_str()[i]));
+  }
   e->next = next;
   return e;
 }

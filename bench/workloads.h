@@ -15,7 +15,7 @@
 namespace zivra {
 namespace bench {
 
-typedef void (*Command)(WindowHandle, int, char*, stack_t**,
+typedef void (*Command)(WindowHandle, int, InstallerChar*, stack_t**,
                         extra_parameters*);
 
 extern const char kBenchPath[];  // the path text the scrambler benchmarks use
@@ -24,6 +24,11 @@ void ScrambleBytes(char* bytes, int32_t count);
 // Draws as many outputs as Scramble does for count bytes and folds them
 // into one value: the generator's serial limit, each step needing the last.
 uint32_t KeystreamOnly(int32_t count);
+
+// A jump of a fresh generator by steps outputs; returns its next output.
+uint32_t JumpBy(uint64_t steps);
+const uint64_t kJumpTo2GiB = (uint64_t{1} << 29) - 1;  // a 2 GiB file's last word
+const uint64_t kJumpFar = (uint64_t{1} << 62) - 1;
 
 // Calls a command as the installer does, with path and text on the stack.
 void CallCommand(Command command, const std::string& path,

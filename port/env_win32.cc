@@ -1,21 +1,18 @@
 // The shipped environment: Win32 and the msvcrt run-time, byte variants only.
+// Files are Win32 handles: CreateFileA tells why an open failed, and the
+// handle calls cost the DLL fewer imports than the run-time's streams.
 #include "port/env.h"
 
 #include <windows.h>
-#include <io.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <direct.h>
-#include <fcntl.h>
 #include <time.h>
 
 namespace zivra {
 
 namespace {
 
-FILE* AsFile(File* file) { return reinterpret_cast<FILE*>(file); }
+HANDLE AsHandle(File* file) { return reinterpret_cast<HANDLE>(file); }
 
 // Virus scanners and indexers open a file that was just written for a
 // moment, and an open, replace or remove that meets them fails with a
@@ -45,20 +42,6 @@ class Retry {
   DWORD pause_ = 10;
 };
 
-// A run-time stream over a handle from CreateFileA, which, unlike the
-// run-time's own opens, tells why an open failed.
-FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
-  int descriptor =
-      _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
-  if (descriptor == -1) {
-    ::CloseHandle(handle);
-    return NULL;
-  }
-  FILE* file = _fdopen(descriptor, mode);
-  if (file == NULL) _close(descriptor);
-  return file;
-}
-
 // target's temporary file: target's own name and ".zvrtmp" while that full
 // path stays within MAX_PATH, else a short name beside it: "zvr", a hash of
 // target's name and ".tmp".
@@ -70,11 +53,11 @@ bool TempNameOf(Env* env, const char* target, char* temp_path) {
   if (full_length == 0 || full_length >= sizeof full || name_part == NULL) {
     return false;
   }
-  int length = lstrlenA(target);
+  int length = static_cast<int>(strlen(target));
   if (full_length + sizeof kSuffix <= MAX_PATH &&
       length + static_cast<int>(sizeof kSuffix) <= kTempPathCapacity) {
-    lstrcpyA(temp_path, target);
-    lstrcpyA(temp_path + length, kSuffix);
+    memcpy(temp_path, target, length);
+    memcpy(temp_path + length, kSuffix, sizeof kSuffix);
     return true;
   }
   // The folder text as the caller wrote it: up to the last separator, or a
@@ -101,7 +84,7 @@ bool TempNameOf(Env* env, const char* target, char* temp_path) {
     hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
   }
   memcpy(temp_path, target, end);
-  lstrcpyA(temp_path + end, kShort);
+  memcpy(temp_path + end, kShort, sizeof kShort);
   for (int i = 10; i >= 3; --i, hash >>= 4) {
     temp_path[end + i] = "0123456789abcdef"[hash & 15];
   }
@@ -126,9 +109,15 @@ void* Env::GlobalAllocZeroed(uint32_t size) {
 }
 void Env::GlobalFree(void* block) { ::GlobalFree(block); }
 void Env::CopyTextBounded(char* to, const char* from, int capacity) {
-  ::lstrcpynA(to, from, capacity);
+  // lstrcpynA's contract, without an import of its own.
+  if (capacity <= 0) return;
+  int i = 0;
+  for (; i < capacity - 1 && from[i] != '\0'; ++i) to[i] = from[i];
+  to[i] = '\0';
 }
-int Env::TextLength(const char* text) { return ::lstrlenA(text); }
+int Env::TextLength(const char* text) {
+  return static_cast<int>(strlen(text));
+}
 
 long Env::OpenSoftwareKey(RegKey* key) {
   HKEY handle = NULL;
@@ -178,7 +167,8 @@ bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
     return false;
   }
   // The bytes must give back exactly the units they came from.
-  size_t units = static_cast<size_t>(lstrlenW(wide)) + 1;
+  size_t units = 1;
+  while (wide[units - 1] != 0) ++units;
   WChar* round = static_cast<WChar*>(Malloc(units * sizeof(WChar)));
   bool exact =
       round != NULL &&
@@ -208,9 +198,11 @@ int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
 }
 
 int64_t Env::FileStatusSize(const char* path) {
-  struct _stati64 status;
-  if (_stati64(path, &status) != 0) return -1;
-  return status.st_size;
+  WIN32_FILE_ATTRIBUTE_DATA status;
+  if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &status)) return -1;
+  // A folder has no size of its own, as the run-time's status query says.
+  if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
+  return (static_cast<int64_t>(status.nFileSizeHigh) << 32) | status.nFileSizeLow;
 }
 
 File* Env::OpenRead(const char* path) {
@@ -227,25 +219,48 @@ File* Env::OpenRead(const char* path) {
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
-  return reinterpret_cast<File*>(StreamOf(handle, _O_RDONLY, "rb"));
+  return reinterpret_cast<File*>(handle);
 }
 
+// Whole requests, in pieces a DWORD can count; short only at the end of the
+// file or on an error.
 size_t Env::Read(File* file, void* bytes, size_t count) {
-  return fread(bytes, 1, count, AsFile(file));
+  size_t done = 0;
+  while (done < count) {
+    DWORD piece = count - done > 0x40000000 ? 0x40000000
+                                            : static_cast<DWORD>(count - done);
+    DWORD got = 0;
+    if (!::ReadFile(AsHandle(file), static_cast<char*>(bytes) + done, piece,
+                    &got, NULL) ||
+        got == 0) {
+      break;
+    }
+    done += got;
+  }
+  return done;
 }
 
 size_t Env::Write(File* file, const void* bytes, size_t count) {
-  return fwrite(bytes, 1, count, AsFile(file));
+  size_t done = 0;
+  while (done < count) {
+    DWORD piece = count - done > 0x40000000 ? 0x40000000
+                                            : static_cast<DWORD>(count - done);
+    DWORD put = 0;
+    if (!::WriteFile(AsHandle(file), static_cast<const char*>(bytes) + done,
+                     piece, &put, NULL) ||
+        put == 0) {
+      break;
+    }
+    done += put;
+  }
+  return done;
 }
 
-bool Env::Sync(File* file) {
-  if (fflush(AsFile(file)) != 0) return false;
-  return _commit(_fileno(AsFile(file))) == 0;
-}
+bool Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
 
-bool Env::Close(File* file) { return fclose(AsFile(file)) == 0; }
+bool Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
-void Env::MakeFolder(const char* path) { _mkdir(path); }
+void Env::MakeFolder(const char* path) { ::CreateDirectoryA(path, NULL); }
 
 File* Env::CreateTemp(const char* target, char* temp_path) {
   if (!TempNameOf(this, target, temp_path)) return NULL;
@@ -259,9 +274,7 @@ File* Env::CreateTemp(const char* target, char* temp_path) {
                            FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
-  FILE* file = StreamOf(handle, _O_WRONLY, "wb");
-  if (file == NULL) ::DeleteFileA(temp_path);
-  return reinterpret_cast<File*>(file);
+  return reinterpret_cast<File*>(handle);
 }
 
 bool Env::Replace(const char* temp, const char* target) {
@@ -316,8 +329,8 @@ FileLock* Env::LockFile(const char* path, int wait_ms) {
   HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
   if (mutex == NULL) {
     char local[sizeof global];
-    lstrcpyA(local, "Local\\");
-    lstrcpyA(local + 6, global + 7);
+    memcpy(local, "Local\\", 6);
+    memcpy(local + 6, global + 7, sizeof global - 7);
     mutex = ::CreateMutexA(NULL, FALSE, local);
   }
   if (mutex == NULL) return NULL;

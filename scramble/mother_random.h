@@ -8,9 +8,16 @@
 
 namespace zivra {
 
+// The multipliers of the kept values, newest first.
+const uint32_t kMotherA1 = 5115, kMotherA2 = 1776, kMotherA3 = 1492,
+               kMotherA4 = 2111111111;
+
 class MotherRandom {
  public:
   explicit MotherRandom(uint32_t seed) { Init(seed); }
+  // All zero, a generator of zeros: a place for a state to be copied or
+  // jumped into.
+  MotherRandom() : x0(0), x1(0), x2(0), x3(0), carry(0) {}
 
   // Inline, like Next: a generator whose address never escapes stays in
   // registers while Scramble writes bytes that could otherwise alias it.
@@ -26,8 +33,8 @@ class MotherRandom {
 
   uint32_t Next() {
     // Each product is a 32x32->64-bit multiply; the sum stays below 2^63.
-    uint64_t sum = uint64_t{2111111111} * x3 + uint64_t{1492} * x2 +
-                   uint64_t{1776} * x1 + uint64_t{5115} * x0 + carry;
+    uint64_t sum = uint64_t{kMotherA4} * x3 + uint64_t{kMotherA3} * x2 +
+                   uint64_t{kMotherA2} * x1 + uint64_t{kMotherA1} * x0 + carry;
     x3 = x2;
     x2 = x1;
     x1 = x0;

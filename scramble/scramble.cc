@@ -1,31 +1,10 @@
 #include "scramble/scramble.h"
 
-#include <string.h>
-
+#include "scramble/jump.h"
+#include "scramble/keystream.h"
 #include "scramble/mother_random.h"
 
 namespace zivra {
-
-namespace {
-
-// Combines four bytes with one output, its least significant byte first.
-inline void XorWord(unsigned char* p, uint32_t a) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  // On a little-endian machine a word's first byte is its least
-  // significant one.
-  uint32_t word;
-  memcpy(&word, p, 4);
-  word ^= a;
-  memcpy(p, &word, 4);
-#else
-  p[0] ^= static_cast<unsigned char>(a);
-  p[1] ^= static_cast<unsigned char>(a >> 8);
-  p[2] ^= static_cast<unsigned char>(a >> 16);
-  p[3] ^= static_cast<unsigned char>(a >> 24);
-#endif
-}
-
-}  // namespace
 
 uint32_t PathKey(const String& path) {
   // Folding each byte while hashing gives the key of path.ToLower() without
@@ -44,25 +23,24 @@ uint32_t PathKey(const String& path) {
 void Scramble(const String& path, char* bytes, int32_t count) {
   if (count <= 0) return;
   MotherRandom random(PathKey(path));
+  XorKeystream(&random, reinterpret_cast<unsigned char*>(bytes), count,
+               BestLaneKind());
+}
+
+void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
+  if (count <= 0) return;
+  MotherRandom random(PathKey(path));
+  JumpAhead(&random, offset / 4);
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
-  int32_t whole = count & ~3;
-  int32_t i = 0;
-  // Four outputs a round: the generator's four kept values then rotate
-  // through registers without moves.
-  for (; i + 16 <= whole; i += 16) {
-    XorWord(p + i, random.Next());
-    XorWord(p + i + 4, random.Next());
-    XorWord(p + i + 8, random.Next());
-    XorWord(p + i + 12, random.Next());
-  }
-  for (; i < whole; i += 4) XorWord(p + i, random.Next());
-  if (whole < count) {
-    // The last output covers the remaining one to three bytes.
-    uint32_t a = random.Next();
-    for (; i < count; ++i, a >>= 8) {
-      p[i] ^= static_cast<unsigned char>(a);
+  int32_t within = static_cast<int32_t>(offset % 4);
+  if (within != 0) {
+    // The output that holds the offset, from its byte number within on.
+    uint32_t a = random.Next() >> (8 * within);
+    for (; within < 4 && count > 0; ++within, --count, a >>= 8) {
+      *p++ ^= static_cast<unsigned char>(a);
     }
   }
+  XorKeystream(&random, p, count, BestLaneKind());
 }
 
 }  // namespace zivra

@@ -19,6 +19,12 @@ uint32_t PathKey(const String& path);
 // bytes may then be null.
 void Scramble(const String& path, char* bytes, int32_t count);
 
+// Scrambles count bytes that stand at byte offset of a file scrambled under
+// path: the same bytes as scrambling the whole file and keeping those from
+// offset on, at the cost of a jump to the offset instead of the outputs
+// before it.
+void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset);
+
 }  // namespace zivra
 
 #endif  // ZIVRA_SCRAMBLE_SCRAMBLE_H_

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,36 +11,11 @@
 #include "gtest/gtest.h"
 #include "port/fake_env.h"
 #include "scramble/mother_random.h"
+#include "scramble/vector_rows.h"
 #include "vectors.h"
 
 namespace zivra {
 namespace {
-
-// Rows of a vector table: tab-separated fields, # starts a comment line.
-std::vector<std::vector<std::string>> Rows(const char* table) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(table);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, '\t')) fields.push_back(cell);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
-// "-" stands for no bytes.
-std::string Unhex(const std::string& hex) {
-  std::string bytes;
-  if (hex == "-") return bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<char>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
-  }
-  return bytes;
-}
 
 String Path(const std::string& bytes) {
   return String(static_cast<int32_t>(bytes.size()), bytes.data());
@@ -143,12 +120,133 @@ TEST(ScrambleTest, NothingToScramble) {
 }
 
 TEST(ScrambleTest, AllocatesNothing) {
+  // The serial loop, the lanes with their jumps, and a far offset.
   String path("C:\\Users\\Public\\Zivra\\editions.dat");
-  std::vector<char> bytes(4096, 'x');
+  std::vector<char> bytes(1 << 20, 'x');
   FakeEnv env;
   env.fail_malloc_from = 0;  // any allocation would fail
+  Scramble(path, bytes.data(), 4096);
   Scramble(path, bytes.data(), static_cast<int32_t>(bytes.size()));
+  ScrambleAt(path, bytes.data(), static_cast<int32_t>(bytes.size()), uint64_t{1} << 40);
   EXPECT_EQ(env.peak_heap_bytes, 0u);
+}
+
+// count bytes of the keystream of path from byte offset from, by stepping.
+std::vector<unsigned char> KeystreamOf(const String& path, uint64_t from, size_t count) {
+  MotherRandom random(PathKey(path));
+  for (uint64_t k = 0; k < from / 4; ++k) random.Next();
+  size_t within = static_cast<size_t>(from % 4);
+  std::vector<unsigned char> bytes(count + within + 4);
+  for (size_t k = 0; k < count + within; k += 4) {
+    uint32_t a = random.Next();
+    for (int j = 0; j < 4; ++j) bytes[k + j] = static_cast<unsigned char>(a >> (8 * j));
+  }
+  bytes.erase(bytes.begin(), bytes.begin() + within);
+  bytes.resize(count);
+  return bytes;
+}
+
+// A plain content that is not all one byte, so that an XOR and a store
+// differ.
+std::vector<unsigned char> Plain(size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
+  return bytes;
+}
+
+std::vector<unsigned char> Xor(std::vector<unsigned char> a,
+                               const std::vector<unsigned char>& b) {
+  for (size_t i = 0; i < a.size(); ++i) a[i] ^= b[i];
+  return a;
+}
+
+std::vector<unsigned char> ScrambledAt(const String& path, uint64_t offset,
+                                       std::vector<unsigned char> bytes) {
+  ScrambleAt(path, reinterpret_cast<char*>(bytes.data()),
+             static_cast<int32_t>(bytes.size()), offset);
+  return bytes;
+}
+
+TEST(ScrambleAtTest, EveryLengthToFourKibibytes) {
+  // Every length from the first byte, through Scramble and ScrambleAt, and
+  // from every byte of the first two outputs: the short lengths all, the
+  // longer ones at one offset within an output.
+  String path("C:\\Zivra\\f.dat");
+  const size_t kLongest = 4096;
+  std::vector<unsigned char> plain = Plain(kLongest);
+  for (uint64_t offset = 0; offset < 8; ++offset) {
+    std::vector<unsigned char> want = Xor(plain, KeystreamOf(path, offset, kLongest));
+    size_t longest = offset == 0 || offset == 5 ? kLongest : 300;
+    for (size_t count = 0; count <= longest; ++count) {
+      std::vector<unsigned char> bytes(plain.begin(), plain.begin() + count);
+      ScrambleAt(path, reinterpret_cast<char*>(bytes.data()), static_cast<int32_t>(count),
+                 offset);
+      ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), want.begin()))
+          << count << " bytes at " << offset;
+      if (offset != 0) continue;
+      bytes.assign(plain.begin(), plain.begin() + count);
+      Scramble(path, reinterpret_cast<char*>(bytes.data()), static_cast<int32_t>(count));
+      ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), want.begin())) << count << " bytes";
+    }
+  }
+}
+
+TEST(ScrambleAtTest, RandomOffsetsAndLengthsToSixtyFourMebibytes) {
+  std::mt19937_64 draw(64);
+  String path("C:\\Users\\Public\\Zivra\\editions.dat");
+  for (int i = 0; i < 6; ++i) {
+    // Sizes spread over every order of magnitude up to 64 MiB.
+    uint64_t offset = draw() % (uint64_t{1} << (6 + 4 * i));
+    size_t count = static_cast<size_t>(draw() % (size_t{1} << (6 + 4 * i)));
+    if (i == 5) count = (size_t{64} << 20) - static_cast<size_t>(draw() % 64);
+    std::vector<unsigned char> zeros(count, 0);
+    EXPECT_TRUE(ScrambledAt(path, offset, zeros) == KeystreamOf(path, offset, count))
+        << count << " bytes at " << offset;
+  }
+}
+
+TEST(ScrambleAtTest, PublishedJumpVectors) {
+  // Seed 5381 is the key of the empty path; each row gives the 16 bytes
+  // from output k on, and every offset within them is tried.
+  int rows = 0;
+  for (const auto& row : Rows(kJumpVectors)) {
+    if (row[0] != "5381") continue;
+    ++rows;
+    uint64_t k = strtoull(row[1].c_str(), nullptr, 10);
+    std::vector<unsigned char> keystream;
+    std::istringstream outputs(row[2]);
+    std::string hex;
+    while (outputs >> hex) {
+      uint32_t a = static_cast<uint32_t>(strtoul(hex.c_str(), nullptr, 16));
+      for (int j = 0; j < 4; ++j) keystream.push_back(static_cast<unsigned char>(a >> (8 * j)));
+    }
+    for (size_t skip = 0; skip < keystream.size(); ++skip) {
+      std::vector<unsigned char> tail(keystream.begin() + skip, keystream.end());
+      std::vector<unsigned char> plain = Plain(tail.size());
+      EXPECT_TRUE(ScrambledAt(String(""), 4 * (k - 1) + skip, plain) == Xor(plain, tail))
+          << "output " << k << " byte " << skip;
+    }
+  }
+  EXPECT_GE(rows, 10);
+}
+
+TEST(ScrambleAtTest, PiecesJoinAtFarOffsets) {
+  // Beyond stepping: two pieces scrambled apart give the bytes of the
+  // piece that spans them both, wherever the cut falls.
+  String path("D:/far.dat");
+  for (uint64_t offset : {uint64_t{1} << 33, (uint64_t{1} << 40) + 3,
+                          (uint64_t{1} << 61) + 1, ~uint64_t{0} - (1 << 21)}) {
+    std::vector<unsigned char> plain = Plain(1 << 20);
+    std::vector<unsigned char> whole = ScrambledAt(path, offset, plain);
+    for (size_t cut : {size_t{1}, size_t{4099}, size_t{500000}}) {
+      std::vector<unsigned char> first =
+          ScrambledAt(path, offset, std::vector<unsigned char>(plain.begin(), plain.begin() + cut));
+      std::vector<unsigned char> second =
+          ScrambledAt(path, offset + cut, std::vector<unsigned char>(plain.begin() + cut, plain.end()));
+      first.insert(first.end(), second.begin(), second.end());
+      EXPECT_TRUE(first == whole) << "offset " << offset << " cut " << cut;
+    }
+  }
 }
 
 }  // namespace

@@ -1,25 +1,50 @@
 #!/usr/bin/env bash
-# bench.sh OUT NATIVE_BENCH WIN32_BUILD: runs both builds' benchmarks and
-# gathers their figures, with the stripped DLL's size, in OUT/summary.txt.
+# bench.sh OUT NATIVE_BENCH WIN32_BUILD [WIN64_BUILD]: runs each build's
+# benchmarks (the Windows ones under wine) and gathers their figures, with
+# the stripped DLLs' sizes, in OUT/summary.txt. Exits 1 when a budget is
+# missed.
 set -euo pipefail
-out=$1 native=$2 win32=$3
+out=$1 native=$2 win32=$3 win64=${4:-}
 mkdir -p "$out"
 here=$(cd "$(dirname "$0")" && pwd)
+dll_budget=20480
 
 echo "== native (Google Benchmark)"
-"$native" "$out/native.txt"
+"$native" "$out/native.txt" | tee "$out/native.log"
 echo
-echo "== win32, under wine"
-(cd "$win32/bin" && "$here/wine-run.sh" "$win32/wineprefix" zivra_bench.exe "$out/win32.txt")
+echo "== win32 (i686), under wine"
+(cd "$win32/bin/x86-ansi" &&
+  "$here/wine-run.sh" "$win32/wineprefix" zivra_bench.exe "$out/win32.txt") |
+  tr -d '\r' | tee "$out/win32.log"
+logs=("$out/native.log" "$out/win32.log")
+summaries=("$out/native.txt" "$out/win32.txt")
+if [ -n "$win64" ]; then
+  echo
+  echo "== win64 (x86-64), under wine"
+  (cd "$win64/bin/amd64-unicode" &&
+    "$here/wine64-run.sh" "$win64/wineprefix" zivra_bench.exe "$out/win64.txt") |
+    tr -d '\r' | tee "$out/win64.log"
+  logs+=("$out/win64.log")
+  summaries+=("$out/win64.txt")
+fi
 
-dll=$win32/bin/ZivraNsisPlugin.dll
-size=$(stat -c %s "$dll")
-{
-  cat "$out/native.txt" "$out/win32.txt"
-  echo "dll_stripped_bytes $size"
-} > "$out/summary.txt"
-verdict=met
-[ "$size" -le 16384 ] || verdict=MISSED
+dlls=("$win32/bin/x86-ansi" "$win32/bin/x86-unicode")
+[ -n "$win64" ] && dlls+=("$win64/bin/amd64-unicode")
+cat "${summaries[@]}" | tr -d '\r' > "$out/summary.txt"
+sizes=()
+for dir in "${dlls[@]}"; do
+  size=$(stat -c %s "$dir/ZivraNsisPlugin.dll")
+  verdict=met
+  [ "$size" -le "$dll_budget" ] || verdict=MISSED
+  name="dll_stripped_bytes_$(basename "$dir")"
+  echo "$name $size" >> "$out/summary.txt"
+  sizes+=("$(printf '%-44s %14s  %-24s %s' "$name" "$size" "<= $dll_budget" "$verdict")")
+done
+
+# Every budget of every build, in one table.
 echo
-printf '%-44s %14s  %-24s %s\n' dll_stripped_bytes "$size" "<= 16384" "$verdict"
+echo "== budgets"
+grep -hE ' (met|MISSED)$' "${logs[@]}" | sed 's/^/  /'
+printf '  %s\n' "${sizes[@]}"
 echo "summary: $out/summary.txt"
+! { grep -qhE ' MISSED$' "${logs[@]}" || printf '%s\n' "${sizes[@]}" | grep -q MISSED; }

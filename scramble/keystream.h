@@ -1,0 +1,28 @@
+// The keystream combined with bytes: the serial loop, and past a size the
+// lanes, whose start states come from jumps.
+#ifndef ZIVRA_SCRAMBLE_KEYSTREAM_H_
+#define ZIVRA_SCRAMBLE_KEYSTREAM_H_
+
+#include <stdint.h>
+
+#include "scramble/lanes.h"
+#include "scramble/mother_random.h"
+
+namespace zivra {
+
+// The lanes' start states cost a microsecond or two of jumps, so the
+// serial loop keeps short buffers: natively the lanes draw level near 4 KiB
+// and run twice as fast at 8 KiB.
+const int32_t kLaneThreshold = 8 << 10;
+
+// XORs the keystream that random draws from now on into count bytes, four
+// bytes an output, least significant byte first; a last output that covers
+// one to three bytes is used in part. random is left after the last output
+// used. Lanes of kind (kNoLanes: the serial loop only) take the buffer from
+// kLaneThreshold bytes on.
+void XorKeystream(MotherRandom* random, unsigned char* bytes, int32_t count,
+                  LaneKind kind);
+
+}  // namespace zivra
+
+#endif  // ZIVRA_SCRAMBLE_KEYSTREAM_H_

@@ -1,0 +1,162 @@
+#include "scramble/keystream.h"
+
+#include <stdint.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "scramble/jump.h"
+#include "scramble/lanes.h"
+#include "scramble/mother_random.h"
+
+namespace zivra {
+namespace {
+
+// The keystream by its definition: byte k is byte k mod 4 of the generator's
+// output k div 4, least significant first.
+std::vector<unsigned char> Serial(MotherRandom random, size_t count) {
+  std::vector<unsigned char> bytes(count);
+  uint32_t a = 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (k % 4 == 0) a = random.Next();
+    bytes[k] = static_cast<unsigned char>(a >> (8 * (k % 4)));
+  }
+  return bytes;
+}
+
+// The first byte where two buffers differ, or -1.
+int64_t FirstDifference(const std::vector<unsigned char>& a,
+                        const std::vector<unsigned char>& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<int64_t>(i);
+  }
+  return -1;
+}
+
+std::string Name(LaneKind kind) {
+  return kind == kAvx2Lanes ? "avx2" : kind == kSse2Lanes ? "sse2" : "serial";
+}
+
+class XorKeystreamTest : public ::testing::TestWithParam<LaneKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > BestLaneKind()) GTEST_SKIP() << "this processor lacks it";
+  }
+
+  // Scrambles count zero bytes from random's state, which gives the
+  // keystream itself, and checks it and the state left after it.
+  void Check(const MotherRandom& start, size_t count) {
+    std::vector<unsigned char> bytes(count, 0);
+    MotherRandom random = start;
+    XorKeystream(&random, bytes.data(), static_cast<int32_t>(count), GetParam());
+    EXPECT_EQ(FirstDifference(bytes, Serial(start, count)), -1)
+        << Name(GetParam()) << ", " << count << " bytes";
+    MotherRandom after = start;
+    JumpAhead(&after, (count + 3) / 4);
+    EXPECT_TRUE(random.x0 == after.x0 && random.x1 == after.x1 &&
+                random.x2 == after.x2 && random.x3 == after.x3 &&
+                random.carry == after.carry)
+        << "state after " << count << " bytes";
+  }
+};
+
+TEST_P(XorKeystreamTest, LengthsAroundTheLaneThreshold) {
+  // Every remainder the lanes leave to the serial rest, on either side of
+  // the threshold.
+  int lanes = LaneCount(GetParam());
+  int32_t span = 16 * (lanes > 0 ? lanes : 1) + 4;
+  MotherRandom start(5381);
+  for (int32_t count = kLaneThreshold - span; count <= kLaneThreshold + span; ++count) {
+    Check(start, static_cast<size_t>(count));
+  }
+}
+
+TEST_P(XorKeystreamTest, LongBuffersFromFarStates) {
+  std::mt19937_64 draw(7);
+  for (size_t count : {size_t{1} << 20, size_t{3000001}, size_t{777777}}) {
+    MotherRandom start(static_cast<uint32_t>(draw()));
+    JumpAhead(&start, draw() >> 20);
+    Check(start, count);
+  }
+}
+
+TEST_P(XorKeystreamTest, PlainBytesStay) {
+  // The keystream is XORed in, not stored: the same call on the result
+  // gives the plain bytes back.
+  std::vector<unsigned char> plain(100003);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<unsigned char>(i * 7 + 1);
+  std::vector<unsigned char> bytes = plain;
+  MotherRandom first(99), second(99);
+  XorKeystream(&first, bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  EXPECT_NE(FirstDifference(bytes, plain), -1);
+  XorKeystream(&second, bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  EXPECT_EQ(FirstDifference(bytes, plain), -1);
+}
+
+#if defined(__i386__)
+// A 32-bit Windows caller, an installer built by another compiler, may enter
+// the DLL with the stack aligned to 4 bytes only; the kernels realign their
+// own frames. f(arg) runs here with the stack Skew bytes off a multiple of
+// 16 at the call.
+template <int Skew>
+void CallWithSkewedStack(void (*f)(void*), void* arg) {
+  __asm__ volatile(
+      "mov %%esp, %%esi\n\t"
+      "and $-16, %%esp\n\t"
+      "sub %[skew], %%esp\n\t"
+      "push %%edi\n\t"
+      "call *%%ebx\n\t"
+      "mov %%esi, %%esp"
+      :
+      : "b"(f), "D"(arg), [skew] "i"(Skew == 0 ? 12 : Skew - 4)
+      : "eax", "ecx", "edx", "esi", "memory", "cc");
+}
+
+struct SkewedRun {
+  LaneKind kind;
+  std::vector<unsigned char> bytes;
+};
+
+void RunSkewed(void* arg) {
+  SkewedRun* run = static_cast<SkewedRun*>(arg);
+  MotherRandom random(5381);
+  XorKeystream(&random, run->bytes.data(), static_cast<int32_t>(run->bytes.size()),
+               run->kind);
+}
+
+TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
+  void (*calls[])(void (*)(void*), void*) = {
+      CallWithSkewedStack<0>, CallWithSkewedStack<4>, CallWithSkewedStack<8>,
+      CallWithSkewedStack<12>};
+  std::vector<unsigned char> want = Serial(MotherRandom(5381), 100000);
+  for (int skew = 0; skew < 4; ++skew) {
+    SkewedRun run = {GetParam(), std::vector<unsigned char>(want.size(), 0)};
+    calls[skew](RunSkewed, &run);
+    EXPECT_EQ(FirstDifference(run.bytes, want), -1) << "stack off by " << 4 * skew;
+  }
+}
+#endif
+
+#if defined(__i386__) || defined(__x86_64__)
+TEST(BestLaneKindTest, AgreesWithTheCompilersOwnCheck) {
+  // The run-time library's cpuid reading, which also asks xgetbv whether
+  // the system saves the AVX registers.
+  __builtin_cpu_init();
+  LaneKind want = __builtin_cpu_supports("avx2")   ? kAvx2Lanes
+                  : __builtin_cpu_supports("sse2") ? kSse2Lanes
+                                                   : kNoLanes;
+  EXPECT_EQ(Name(BestLaneKind()), Name(want));
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Kinds, XorKeystreamTest,
+                         ::testing::Values(kNoLanes, kSse2Lanes, kAvx2Lanes),
+                         [](const ::testing::TestParamInfo<LaneKind>& info) {
+                           return Name(info.param);
+                         });
+
+}  // namespace
+}  // namespace zivra

@@ -1,0 +1,245 @@
+#include "scramble/lanes.h"
+
+#include <stddef.h>
+
+#include "scramble/jump.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#define ZIVRA_X86_LANES 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
+namespace zivra {
+
+namespace {
+
+#if ZIVRA_X86_LANES
+
+// The 32-bit Windows ABI promises a 4-byte aligned stack only; the vector
+// code realigns its own frame, whatever the caller left.
+#if defined(__i386__)
+#define ZIVRA_REALIGN __attribute__((force_align_arg_pointer))
+#else
+#define ZIVRA_REALIGN
+#endif
+
+// Vectors a kernel keeps in flight. A lane's chain of steps waits on the
+// multiply's latency, so more vectors run faster while their state fits the
+// registers; but each doubles the kernel's code, which the DLLs' size
+// budget feels. One each: measured against the scalar loop of the same
+// build, AVX2 then runs 4.7 times it natively and 6 times on the 32-bit
+// target, whose scalar loop is slower (two vectors: 6.5 natively, for 500
+// more bytes), SSE2 2.5 times natively (two: 3.3).
+const int kSse2Vectors = 1;
+const int kAvx2Vectors = 1;
+const int kMaxLanes = 4 * kAvx2Vectors > 2 * kSse2Vectors ? 4 * kAvx2Vectors
+                                                           : 2 * kSse2Vectors;
+
+// A lane's generator, rearranged for the vector step. With x the newest
+// output and c the carry, sum holds c:x, and the products that later steps
+// add are summed ahead: r1 = a2*x1 + a3*x2 + a4*x3 (the next step's),
+// r2 = a3*x1 + a4*x2 and r3 = a4*x1. A step is then
+//   sum' = a1*x + r1 + (sum >> 32), r1' = a2*x + r2, r2' = a3*x + r3,
+//   r3' = a4*x
+// with x the low half of sum: pmuludq reads only the low halves, so sum
+// needs no masking. Every value stays below 2^63 + 2^46.
+struct LaneStates {
+  uint64_t sum[kMaxLanes], r1[kMaxLanes], r2[kMaxLanes], r3[kMaxLanes];
+};
+
+// Scalar, shared by the kernels, and out of line: on the 32-bit target each
+// 64-bit product is a handful of instructions.
+__attribute__((noinline)) void Rearrange(const MotherRandom* starts, int count,
+                                         LaneStates* s) {
+  for (int l = 0; l < count; ++l) {
+    const MotherRandom& g = starts[l];
+    s->sum[l] = uint64_t{g.carry} << 32 | g.x0;
+    s->r1[l] = uint64_t{kMotherA2} * g.x1 + uint64_t{kMotherA3} * g.x2 +
+               uint64_t{kMotherA4} * g.x3;
+    s->r2[l] = uint64_t{kMotherA3} * g.x1 + uint64_t{kMotherA4} * g.x2;
+    s->r3[l] = uint64_t{kMotherA4} * g.x1;
+  }
+}
+
+// The multipliers, spread from a general register rather than loaded from
+// a constant pool: the 32-bit DLL then needs no relocations for them.
+__attribute__((target("sse2"), always_inline)) inline __m128i Broadcast128(uint32_t k) {
+  __asm__("" : "+r"(k));
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(k)), 0);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast256(uint32_t k) {
+  __asm__("" : "+r"(k));
+  return _mm256_broadcastd_epi32(_mm_cvtsi32_si128(static_cast<int>(k)));
+}
+
+__attribute__((target("sse2"), always_inline)) inline void Xor16(unsigned char* p, __m128i k) {
+  __m128i* at = reinterpret_cast<__m128i*>(p);
+  _mm_storeu_si128(at, _mm_xor_si128(_mm_loadu_si128(at), k));
+}
+
+// Two lanes a vector. Each round takes four steps, then turns the four
+// sums of each lane into its next 16 keystream bytes.
+template <int V>
+__attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
+    const MotherRandom* starts, unsigned char* bytes, int32_t lane_words) {
+  LaneStates s;
+  Rearrange(starts, 2 * V, &s);
+  __m128i sum[V], r1[V], r2[V], r3[V];
+  for (int v = 0; v < V; ++v) {
+    sum[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.sum + 2 * v));
+    r1[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r1 + 2 * v));
+    r2[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r2 + 2 * v));
+    r3[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r3 + 2 * v));
+  }
+  const __m128i a1 = Broadcast128(kMotherA1), a2 = Broadcast128(kMotherA2);
+  const __m128i a3 = Broadcast128(kMotherA3), a4 = Broadcast128(kMotherA4);
+  const size_t stride = static_cast<size_t>(lane_words) * 4;
+  for (int32_t i = 0; i < lane_words; i += 4) {
+    __m128i out[4][V];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+#pragma GCC unroll 4
+      for (int v = 0; v < V; ++v) {
+        __m128i x = sum[v];
+        __m128i carried = _mm_add_epi64(r1[v], _mm_srli_epi64(x, 32));
+        sum[v] = _mm_add_epi64(_mm_mul_epu32(x, a1), carried);
+        r1[v] = _mm_add_epi64(_mm_mul_epu32(x, a2), r2[v]);
+        r2[v] = _mm_add_epi64(_mm_mul_epu32(x, a3), r3[v]);
+        r3[v] = _mm_mul_epu32(x, a4);
+        out[k][v] = sum[v];
+      }
+    }
+    unsigned char* p = bytes + static_cast<size_t>(i) * 4;
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      // Low halves of the first lane's sums, then of the second's.
+      __m128i s01 = _mm_unpacklo_epi32(out[0][v], out[1][v]);
+      __m128i s23 = _mm_unpacklo_epi32(out[2][v], out[3][v]);
+      __m128i t01 = _mm_unpackhi_epi32(out[0][v], out[1][v]);
+      __m128i t23 = _mm_unpackhi_epi32(out[2][v], out[3][v]);
+      Xor16(p + (2 * v) * stride, _mm_unpacklo_epi64(s01, s23));
+      Xor16(p + (2 * v + 1) * stride, _mm_unpacklo_epi64(t01, t23));
+    }
+  }
+}
+
+// Four lanes a vector, the same rounds; each 128-bit half holds two lanes.
+template <int V>
+__attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
+    const MotherRandom* starts, unsigned char* bytes, int32_t lane_words) {
+  LaneStates s;
+  Rearrange(starts, 4 * V, &s);
+  __m256i sum[V], r1[V], r2[V], r3[V];
+  for (int v = 0; v < V; ++v) {
+    sum[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.sum + 4 * v));
+    r1[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r1 + 4 * v));
+    r2[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r2 + 4 * v));
+    r3[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r3 + 4 * v));
+  }
+  const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
+  const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
+  const size_t stride = static_cast<size_t>(lane_words) * 4;
+  for (int32_t i = 0; i < lane_words; i += 4) {
+    __m256i out[4][V];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+#pragma GCC unroll 4
+      for (int v = 0; v < V; ++v) {
+        __m256i x = sum[v];
+        __m256i carried = _mm256_add_epi64(r1[v], _mm256_srli_epi64(x, 32));
+        sum[v] = _mm256_add_epi64(_mm256_mul_epu32(x, a1), carried);
+        r1[v] = _mm256_add_epi64(_mm256_mul_epu32(x, a2), r2[v]);
+        r2[v] = _mm256_add_epi64(_mm256_mul_epu32(x, a3), r3[v]);
+        r3[v] = _mm256_mul_epu32(x, a4);
+        out[k][v] = sum[v];
+      }
+    }
+    unsigned char* p = bytes + static_cast<size_t>(i) * 4;
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      __m256i s01 = _mm256_unpacklo_epi32(out[0][v], out[1][v]);
+      __m256i s23 = _mm256_unpacklo_epi32(out[2][v], out[3][v]);
+      __m256i t01 = _mm256_unpackhi_epi32(out[0][v], out[1][v]);
+      __m256i t23 = _mm256_unpackhi_epi32(out[2][v], out[3][v]);
+      __m256i even = _mm256_unpacklo_epi64(s01, s23);  // lanes 0 and 2
+      __m256i odd = _mm256_unpacklo_epi64(t01, t23);   // lanes 1 and 3
+      Xor16(p + (4 * v) * stride, _mm256_castsi256_si128(even));
+      Xor16(p + (4 * v + 1) * stride, _mm256_castsi256_si128(odd));
+      Xor16(p + (4 * v + 2) * stride, _mm256_extracti128_si256(even, 1));
+      Xor16(p + (4 * v + 3) * stride, _mm256_extracti128_si256(odd, 1));
+    }
+  }
+}
+
+LaneKind DetectLaneKind() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || (d & bit_SSE2) == 0) return kNoLanes;
+  // AVX2 needs the processor's instructions and the operating system's
+  // saving of the YMM registers, which xgetbv reports.
+  if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return kSse2Lanes;
+  uint32_t xcr0_low, xcr0_high;
+  __asm__ volatile("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0_low & 6) != 6) return kSse2Lanes;
+  if (__get_cpuid_max(0, nullptr) < 7) return kSse2Lanes;
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX2) != 0 ? kAvx2Lanes : kSse2Lanes;
+}
+
+#else  // no x86
+
+const int kSse2Vectors = 0;
+const int kAvx2Vectors = 0;
+const int kMaxLanes = 1;
+
+LaneKind DetectLaneKind() { return kNoLanes; }
+
+#endif
+
+}  // namespace
+
+// -1 until the first call finds the kind.
+static int g_bestLaneKind = -1;
+
+LaneKind BestLaneKind() {
+  int kind = g_bestLaneKind;
+  if (kind < 0) g_bestLaneKind = kind = DetectLaneKind();
+  return static_cast<LaneKind>(kind);
+}
+
+int LaneCount(LaneKind kind) {
+  switch (kind) {
+    case kSse2Lanes:
+      return 2 * kSse2Vectors;
+    case kAvx2Lanes:
+      return 4 * kAvx2Vectors;
+    default:
+      return 0;
+  }
+}
+
+int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
+                 int32_t words) {
+  int lanes = LaneCount(kind);
+  int32_t lane_words = lanes > 0 ? (words / lanes) & ~3 : 0;
+  if (lane_words == 0) return 0;
+  // states[l] starts lane l; the one after the last lane is where the
+  // caller goes on.
+  MotherRandom states[kMaxLanes + 1];
+  states[0] = *random;
+  JumpStrided(*random, static_cast<uint64_t>(lane_words), states + 1, lanes);
+#if ZIVRA_X86_LANES
+  if (kind == kAvx2Lanes) {
+    Avx2Lanes<kAvx2Vectors>(states, bytes, lane_words);
+  } else {
+    Sse2Lanes<kSse2Vectors>(states, bytes, lane_words);
+  }
+#else
+  (void)bytes;
+#endif
+  *random = states[lanes];
+  return lane_words * lanes;
+}
+
+}  // namespace zivra
