@@ -52,13 +52,17 @@ class Mother {
 };
 
 // Byte i of the keystream is byte i % 4 of output i / 4, least significant
-// first.
-inline std::string Scramble(const std::string& path, std::string bytes) {
+// first. bytes stand at byte offset of the file: every output before them
+// is drawn and dropped.
+inline std::string Scramble(const std::string& path, std::string bytes,
+                            uint64_t offset = 0) {
   Mother mother(Key(path));
-  uint32_t output = 0;
+  for (uint64_t i = 0; i < offset / 4; ++i) mother.Next();
+  uint32_t output = offset % 4 != 0 ? mother.Next() : 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 4 == 0) output = mother.Next();
-    bytes[i] = static_cast<char>(bytes[i] ^ static_cast<char>(output >> (8 * (i % 4))));
+    uint64_t at = offset + i;
+    if (at % 4 == 0) output = mother.Next();
+    bytes[i] = static_cast<char>(bytes[i] ^ static_cast<char>(output >> (8 * (at % 4))));
   }
   return bytes;
 }

@@ -1,6 +1,11 @@
-// PathKey and Scramble against the plain reference of the format, for every
-// path text and every length up to 80 KiB: the same key, the same bytes, and a second
-// Scramble gives back the plain bytes. A count of 0 or less touches nothing.
+// PathKey, Scramble, ScrambleAt and every kind of keystream lanes this
+// processor runs, against the plain reference of the format, for every path
+// text, every length up to 40 KiB and offsets into the file: the same key,
+// the same bytes, the generator left after the last output used, and a
+// second scrambling gives back the plain bytes. A count of 0 or less
+// touches nothing. Offsets too far for the reference to walk are held
+// against ScrambleAt itself: a buffer scrambled in two pieces at their own
+// offsets equals the buffer scrambled whole.
 #include <string.h>
 
 #include <string>
@@ -8,6 +13,9 @@
 
 #include "fuzz/check.h"
 #include "fuzz/keystream_reference.h"
+#include "scramble/keystream.h"
+#include "scramble/lanes.h"
+#include "scramble/mother_random.h"
 #include "scramble/scramble.h"
 
 namespace zivra {
@@ -30,10 +38,10 @@ void CheckReference() {
                                   "\x6e\xf4\x4d") == "\x64\x81\xb6");
 }
 
-// Up to 80 KiB of bytes from a seed, past the lengths an input can hold,
-// where a long keystream may take another road than a short one.
+// Up to 40 KiB of bytes from a seed, past the lengths an input can hold and
+// past kLaneThreshold, where the keystream takes the lanes.
 std::string LongBytes(FuzzedDataProvider& in) {
-  size_t n = in.ConsumeIntegralInRange<size_t>(0, 80 * 1024);
+  size_t n = in.ConsumeIntegralInRange<size_t>(0, 40 * 1024);
   uint32_t state = in.ConsumeIntegral<uint32_t>() | 1;
   std::string bytes(n, '\0');
   for (char& b : bytes) {
@@ -47,8 +55,9 @@ std::string LongBytes(FuzzedDataProvider& in) {
 
 void Run(FuzzedDataProvider& in) {
   std::string path = in.ConsumeRandomLengthString(64);
-  std::string plain = in.ConsumeBool() ? LongBytes(in)
-                                       : in.ConsumeRemainingBytesAsString();
+  std::string plain = in.ConsumeIntegralInRange(0, 3) == 0
+                          ? LongBytes(in)
+                          : in.ConsumeRemainingBytesAsString();
   String key_text = PathOf(path);
   ZIVRA_CHECK(PathKey(key_text) == reference::Key(path));
 
@@ -63,7 +72,39 @@ void Run(FuzzedDataProvider& in) {
 
   Scramble(key_text, bytes.data(), n == 0 ? 0 : -n);
   Scramble(key_text, nullptr, 0);
+  ScrambleAt(key_text, bytes.data(), n == 0 ? 0 : -n, 5);
   ZIVRA_CHECK(std::string(bytes.begin(), bytes.end()) == plain);
+
+  // Each kind of lanes, and the generator as each leaves it.
+  const std::string want = reference::Scramble(path, plain);
+  for (int kind = kNoLanes; kind <= BestLaneKind(); ++kind) {
+    std::vector<char> lanes(plain.begin(), plain.end());
+    MotherRandom random(PathKey(key_text));
+    XorKeystream(&random, reinterpret_cast<unsigned char*>(lanes.data()), n,
+                 static_cast<LaneKind>(kind));
+    ZIVRA_CHECK(std::string(lanes.begin(), lanes.end()) == want);
+    reference::Mother mother(reference::Key(path));
+    for (int32_t i = 0; i < (n + 3) / 4; ++i) mother.Next();
+    ZIVRA_CHECK(random.Next() == mother.Next());
+  }
+
+  // From an offset the reference can walk to, and from any offset at all.
+  uint64_t near = in.ConsumeIntegralInRange<uint64_t>(0, 1 << 16);
+  std::vector<char> at(plain.begin(), plain.end());
+  ScrambleAt(key_text, at.data(), n, near);
+  ZIVRA_CHECK(std::string(at.begin(), at.end()) ==
+              reference::Scramble(path, plain, near));
+  // Below 2^63, so that far and the piece's offset stand in one file.
+  uint64_t far = in.ConsumeIntegral<uint64_t>() >> 1;
+  int32_t cut = n == 0 ? 0 : in.ConsumeIntegralInRange<int32_t>(0, n);
+  std::vector<char> whole(plain.begin(), plain.end());
+  std::vector<char> pieces(plain.begin(), plain.end());
+  ScrambleAt(key_text, whole.data(), n, far);
+  ScrambleAt(key_text, pieces.data(), cut, far);
+  ScrambleAt(key_text, pieces.data() + cut, n - cut, far + static_cast<uint64_t>(cut));
+  ZIVRA_CHECK(whole == pieces);
+  ScrambleAt(key_text, whole.data(), n, far);
+  ZIVRA_CHECK(std::string(whole.begin(), whole.end()) == plain);
 }
 
 }  // namespace
