@@ -29,6 +29,8 @@ void LogSink::Write(const WChar*) {}
 
 void LogSink::WriteRecord(const LogChannel& channel, int32_t,
                           const WChar* message) {
+  // A channel whose name could not be held would sign the line as another.
+  if (!channel.name.Valid()) return;
   CalendarTime t;
   BreakDownUtc(g_env->Now(), &t);
   WideString name;

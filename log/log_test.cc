@@ -171,5 +171,14 @@ TEST_F(LogTest, EachAllocationFailing) {
   EXPECT_GE(made, 4);
 }
 
+TEST_F(LogTest, ChannelWhoseNameWasLostWritesNothing) {
+  CaptureSink sink;
+  env_.fail_malloc_at = 1;  // the name's buffer
+  LogChannel channel("Setup", 5);
+  EXPECT_FALSE(channel.name.Valid());
+  Log(channel, 1, "unsigned");
+  EXPECT_TRUE(sink.lines.empty());
+}
+
 }  // namespace
 }  // namespace zivra
