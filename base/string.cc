@@ -87,10 +87,8 @@ bool String::Equals(const String& other) const {
 // behind an inner NUL byte finds nothing. Returns that byte's position.
 int32_t String::SearchEnd(int32_t pos) const {
   if (pos < 0 || pos >= length) return -1;
-  const void* nul = memchr(data, '\0', static_cast<size_t>(length));
-  int32_t end = nul == nullptr
-                    ? length
-                    : static_cast<int32_t>(static_cast<const char*>(nul) - data);
+  int32_t nul = FirstNul(data, length);
+  int32_t end = nul < 0 ? length : nul;
   return pos <= end ? end : -1;
 }
 
@@ -107,19 +105,55 @@ int32_t String::FindChar(char ch, int32_t pos) const {
 int32_t String::Find(const String& other, int32_t pos) const {
   int32_t end = SearchEnd(pos);
   if (end < 0) return -1;
-  size_t n = strlen(other.data);
-  if (n == 0) return pos;
-  if (n > static_cast<size_t>(end - pos)) return -1;
-  // memchr for the first byte, then a compare: the run-time's strstr is a
-  // plain byte loop on some systems, several times slower over a large
-  // content.
-  const char* p = data + pos;
-  const char* last = data + end - n;  // the last place a match can start
-  while (p <= last) {
-    p = static_cast<const char*>(memchr(p, other.data[0], static_cast<size_t>(last - p) + 1));
-    if (p == nullptr) return -1;
-    if (memcmp(p, other.data, n) == 0) return static_cast<int32_t>(p - data);
-    ++p;
+  int32_t n = static_cast<int32_t>(strlen(other.data));
+  int32_t found = FindBytes(data + pos, end - pos, other.data, n);
+  return found < 0 ? -1 : pos + found;
+}
+
+int32_t FindBytes(const char* text, int32_t length, const char* needle,
+                  int32_t n) {
+  if (n <= 0) return 0;
+  if (n > length) return -1;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* w = reinterpret_cast<const unsigned char*>(needle);
+  if (n == 1) {
+    for (int32_t i = 0; i < length; ++i) {
+      if (t[i] == w[0]) return i;
+    }
+    return -1;
+  }
+  // Horspool: a mismatch moves on by how far the byte under the needle's
+  // last place stands from the needle's end, so a content of common bytes
+  // is crossed in strides of about the needle's length rather than byte by
+  // byte (the run-time's strstr, and even memchr, are plain byte loops on
+  // some systems).
+  int32_t skip[256];
+  for (int i = 0; i < 256; ++i) skip[i] = n;
+  for (int32_t i = 0; i + 1 < n; ++i) skip[w[i]] = n - 1 - i;
+  const unsigned char last = w[n - 1];
+  for (int32_t at = 0; at <= length - n;) {
+    unsigned char c = t[at + n - 1];
+    if (c == last && memcmp(t + at, w, static_cast<size_t>(n - 1)) == 0) {
+      return at;
+    }
+    at += skip[c];
+  }
+  return -1;
+}
+
+int32_t FirstNul(const char* bytes, int32_t length) {
+  int32_t i = 0;
+  // Eight bytes a step: a word holds a zero byte when subtracting one from
+  // every byte borrows into a byte whose top bit was clear.
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, sizeof word);
+    if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0) {
+      break;
+    }
+  }
+  for (; i < length; ++i) {
+    if (bytes[i] == '\0') return i;
   }
   return -1;
 }

@@ -66,6 +66,13 @@ class String {
   String& operator=(const String&);  // use Assign
 };
 
+// The first place at which the n bytes of needle occur in the length bytes
+// of text, or -1; an empty needle occurs at 0. String::Find's search.
+int32_t FindBytes(const char* text, int32_t length, const char* needle,
+                  int32_t n);
+// The place of the first NUL byte among the length bytes, or -1.
+int32_t FirstNul(const char* bytes, int32_t length);
+
 }  // namespace zivra
 
 #endif  // ZIVRA_BASE_STRING_H_

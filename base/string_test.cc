@@ -214,6 +214,42 @@ TEST(StringTest, BuffersAreExactAndReleased) {
   EXPECT_EQ(env.live_heap_bytes, 0u);
 }
 
+// The searches below Find, against the plain definition at every place:
+// needles that repeat themselves (where a skip can jump too far), needles
+// at the content's ends, and NUL bytes on every side of an eight-byte word.
+TEST(FindBytesTest, AgreesWithTheDefinition) {
+  auto naive = [](const std::string& text, const std::string& needle) {
+    size_t found = text.find(needle);
+    return found == std::string::npos ? -1 : static_cast<int32_t>(found);
+  };
+  const std::string texts[] = {"", "a", "aaab", "abababac", "xxxxaab", "aabaabaab",
+                               "the-last-edition edition edition", "abcabcabd"};
+  const std::string needles[] = {"", "a", "b", "aab", "abac", "aaab", "abd",
+                                 "edition", "the-last-edition", "zz"};
+  for (const std::string& t : texts) {
+    for (const std::string& w : needles) {
+      int32_t want = w.empty() ? 0 : naive(t, w);
+      EXPECT_EQ(FindBytes(t.data(), static_cast<int32_t>(t.size()), w.data(),
+                          static_cast<int32_t>(w.size())),
+                want)
+          << "'" << w << "' in '" << t << "'";
+    }
+  }
+}
+
+TEST(FirstNulTest, EveryPlace) {
+  for (int32_t length = 0; length <= 20; ++length) {
+    std::string none(static_cast<size_t>(length), '\x80');
+    EXPECT_EQ(FirstNul(none.data(), length), -1) << length;
+    for (int32_t at = 0; at < length; ++at) {
+      std::string bytes = none;
+      bytes[at] = '\0';
+      if (at + 1 < length) bytes[at + 1] = '\0';  // a second one behind it
+      EXPECT_EQ(FirstNul(bytes.data(), length), at) << length << " " << at;
+    }
+  }
+}
+
 // An invalid String reads as the empty text and owns nothing.
 void ExpectInvalid(const String& s) {
   EXPECT_FALSE(s.Valid());

@@ -77,11 +77,21 @@ void AppendCommand(const std::string& path) {
 }
 void AppendFloorWork(const std::string& path) { AppendFloor(path, "appended"); }
 
+void PresentCommand(const std::string& path) {
+  CallCommand(AppendScrambled, path, kPresentText);
+}
+
 void Append(benchmark::State& state) {
   AppendTo<AppendCommand>(state, "append.dat");
 }
 void AppendFloorBench(benchmark::State& state) {
   AppendTo<AppendFloorWork>(state, "append-floor.dat");
+}
+void Present(benchmark::State& state) {
+  AppendTo<PresentCommand>(state, "present.dat");
+}
+void PresentFloorBench(benchmark::State& state) {
+  AppendTo<PresentFloor>(state, "present-floor.dat");
 }
 
 // Keeps the median of every benchmark's repetitions, in seconds per call.
@@ -118,6 +128,8 @@ void Register() {
   sized("memcpy", Memcpy, kScrambleSizes);
   sized("append", Append, kAppendSizes);
   sized("append_floor", AppendFloorBench, kAppendSizes);
+  sized("append_present", Present, kAppendSizes);
+  sized("append_present_floor", PresentFloorBench, kAppendSizes);
   for (auto jump : {std::make_pair(kJump2GiBName, kJumpTo2GiB),
                     std::make_pair(kJumpFarName, kJumpFar)}) {
     benchmark::RegisterBenchmark(jump.first, Jump)

@@ -135,6 +135,9 @@ int main(int argc, char** argv) {
         Time([&] { CallCommand(append, path, "appended"); }, prepare);
     seconds[AppendFloorName(n)] =
         Time([&] { AppendFloor(path, "appended"); }, prepare);
+    seconds[PresentName(n)] =
+        Time([&] { CallCommand(append, path, kPresentText); }, prepare);
+    seconds[PresentFloorName(n)] = Time([&] { PresentFloor(path); }, prepare);
     printf("appended to %s\n", SizeName(n).c_str());
   }
   std::map<size_t, size_t> peak;

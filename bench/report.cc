@@ -27,6 +27,12 @@ std::string AppendName(size_t bytes) { return "append/" + SizeName(bytes); }
 std::string AppendFloorName(size_t bytes) {
   return "append_floor/" + SizeName(bytes);
 }
+std::string PresentName(size_t bytes) {
+  return "append_present/" + SizeName(bytes);
+}
+std::string PresentFloorName(size_t bytes) {
+  return "append_present_floor/" + SizeName(bytes);
+}
 
 namespace {
 
@@ -76,12 +82,25 @@ std::vector<Figure> Figures(const std::string& prefix,
     add("write_4k_over_floor", write / write_floor, "<= 1.25",
         write / write_floor <= 1.25);
   }
+  // The floors do one keystream pass over the content at Scramble's
+  // speed. On 16 MiB the append must come within 15 per cent of them; on
+  // small files the disk's flush is most of both.
   for (size_t n : kAppendSizes) {
+    double limit = n >= (16 << 20) ? 1.15 : 1.25;
+    std::string budget = n >= (16 << 20) ? "<= 1.15" : "<= 1.25";
     double append = At(seconds, AppendName(n)), floor = At(seconds, AppendFloorName(n));
-    if (append <= 0 || floor <= 0) continue;
-    add("append_" + SizeName(n) + "_ms", append * 1e3, "", true);
-    add("append_" + SizeName(n) + "_over_floor", append / floor, "<= 1.25",
-        append / floor <= 1.25);
+    if (append > 0 && floor > 0) {
+      add("append_" + SizeName(n) + "_ms", append * 1e3, "", true);
+      add("append_" + SizeName(n) + "_over_floor", append / floor, budget,
+          append / floor <= limit);
+    }
+    double present = At(seconds, PresentName(n));
+    double present_floor = At(seconds, PresentFloorName(n));
+    if (present > 0 && present_floor > 0) {
+      add("append_present_" + SizeName(n) + "_ms", present * 1e3, "", true);
+      add("append_present_" + SizeName(n) + "_over_floor", present / present_floor,
+          budget, present / present_floor <= limit);
+    }
   }
   // Linear growth: 16 MiB against 1 MiB, beside the same growth of the
   // floor, since the disk and the caches of the machine bend both alike.
@@ -95,10 +114,11 @@ std::vector<Figure> Figures(const std::string& prefix,
     add("append_growth_over_floor_growth", growth / floor_growth, "<= 1.25",
         growth / floor_growth <= 1.25);
   }
+  // The file once, and a bounded window to search it.
   for (auto& entry : peak_heap) {
     size_t n = entry.first, peak = entry.second;
     add("append_peak_heap_over_n_" + SizeName(n), static_cast<double>(peak) / n,
-        "<= 3 n + 64 KiB", peak <= 3 * n + (64 << 10));
+        "<= n + 256 KiB", peak <= n + (256 << 10));
   }
   return out;
 }

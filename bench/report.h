@@ -26,6 +26,8 @@ std::string KeystreamName(size_t bytes);  // keystream/SIZE
 std::string MemcpyName(size_t bytes);     // memcpy/SIZE
 std::string AppendName(size_t bytes);     // append/SIZE
 std::string AppendFloorName(size_t bytes);
+std::string PresentName(size_t bytes);       // append_present/SIZE
+std::string PresentFloorName(size_t bytes);
 const char kJump2GiBName[] = "jump/2g";  // JumpBy(kJumpTo2GiB)
 const char kJumpFarName[] = "jump/far";  // JumpBy(kJumpFar)
 const char kWriteName[] = "write/4k";

@@ -51,10 +51,12 @@ stack_t* Entry(const std::string& text, stack_t* next) {
   return e;
 }
 
-// Loads the whole file with the bare primitives.
-std::string LoadBare(const char* path) {
+// Loads the whole file with the bare primitives, with room behind it.
+std::string LoadBare(const char* path, size_t room = 0) {
   int64_t size = g_env->FileStatusSize(path);
-  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  std::string bytes;
+  bytes.reserve((size > 0 ? static_cast<size_t>(size) : 0) + room);
+  bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
   File* file = g_env->OpenRead(path);
   if (file == nullptr) return bytes;
   g_env->Read(file, &bytes[0], bytes.size());
@@ -80,25 +82,52 @@ void CallCommand(Command command, const std::string& path,
   command(nullptr, 1024, nullptr, &top, nullptr);
 }
 
+const char kPresentText[] = "the-last-edition";
+
 void PrepareFile(const std::string& path, size_t size) {
   std::string plain;
   plain.reserve(size);
   while (plain.size() < size) plain += " edition" + std::to_string(plain.size());
   plain.resize(size);
+  std::string last = std::string(" ") + kPresentText;
+  if (size >= last.size()) plain.replace(size - last.size(), last.size(), last);
   String key(path.c_str());
   Scramble(key, &plain[0], static_cast<int32_t>(plain.size()));
   System::Save(path.c_str(), plain.data(), static_cast<int32_t>(plain.size()));
 }
 
+// Every command on a file holds the file's system-wide lock: part of the
+// least it must do.
+class Locked {
+ public:
+  explicit Locked(const std::string& path)
+      : lock_(g_env->LockFile(path.c_str(), kFileLockWaitMs)) {}
+  ~Locked() {
+    if (lock_ != nullptr) g_env->UnlockFile(lock_);
+  }
+
+ private:
+  FileLock* lock_;
+};
+
 void AppendFloor(const std::string& path, const std::string& text) {
-  std::string content = LoadBare(path.c_str());
-  KeystreamOnly(static_cast<int32_t>(content.size()));
-  KeystreamOnly(static_cast<int32_t>(content.size() + 1 + text.size()));
+  Locked locked(path);
+  std::string content = LoadBare(path.c_str(), 1 + text.size());
+  String key(path.c_str());
+  Scramble(key, &content[0], static_cast<int32_t>(content.size()));
   content.append(1, ' ').append(text);
   SaveBare(path.c_str(), content);
 }
 
+void PresentFloor(const std::string& path) {
+  Locked locked(path);
+  std::string content = LoadBare(path.c_str());
+  String key(path.c_str());
+  Scramble(key, &content[0], static_cast<int32_t>(content.size()));
+}
+
 void WriteFloor(const std::string& path, const std::string& text) {
+  Locked locked(path);
   KeystreamOnly(static_cast<int32_t>(text.size()));
   SaveBare(path.c_str(), text);
 }

@@ -34,15 +34,22 @@ const uint64_t kJumpFar = (uint64_t{1} << 62) - 1;
 void CallCommand(Command command, const std::string& path,
                  const std::string& text);
 
-// Makes the file a scrambled collection of texts of plain size bytes.
+// Makes the file a scrambled collection of texts of plain size bytes whose
+// last text, and only occurrence of it, is kPresentText.
 void PrepareFile(const std::string& path, size_t size);
+extern const char kPresentText[];
 
-// The least an append of one text to the file must do: the status query,
-// one open, one read and a close; two keystream passes over the content;
-// then the new content to a temporary file, flushed to the disk, put in
-// the file's place.
+// The least an append of one text to the file must do, holding the file's
+// lock: the status query,
+// one open, one read and a close; one keystream pass over the content, at
+// Scramble's speed; then the new content to a temporary file, flushed to
+// the disk, put in the file's place.
 void AppendFloor(const std::string& path, const std::string& text);
-// The least a write must do: one keystream pass, then the same save.
+// The least an append of a text already there must do: the load and the
+// one pass.
+void PresentFloor(const std::string& path);
+// The least a write must do: the lock, one keystream pass, then the same
+// save.
 void WriteFloor(const std::string& path, const std::string& text);
 
 // Peak heap, in bytes, held by AppendScrambled on a file of size bytes,

@@ -6,15 +6,21 @@ namespace zivra {
 namespace System {
 
 bool Load(const char* path, char** data, int32_t* size) {
+  return LoadWithRoom(path, 0, data, size);
+}
+
+bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   *data = nullptr;
+  if (room < 0) room = 0;
   int64_t status = g_env->FileStatusSize(path);
   if (status < 0) {
     *size = -1;
     LogDefault("System::Load(%s) file does not exist", path);
     return false;
   }
-  // The size is a signed 32-bit count; a larger file is not read at all.
-  if (status > INT32_MAX) {
+  // The size is a signed 32-bit count; a larger file is not read at all,
+  // nor one whose room behind it could not be counted.
+  if (status > INT32_MAX - room) {
     *size = 0;
     return false;
   }
@@ -26,9 +32,10 @@ bool Load(const char* path, char** data, int32_t* size) {
     return false;
   }
   size_t wanted = static_cast<size_t>(*size);
-  // One byte more than the content, so that a String can take the buffer
-  // over for its NUL without copying the content.
-  char* buffer = static_cast<char*>(g_env->Malloc(wanted + 1));
+  // One byte more than the content and the room, so that a String can take
+  // the buffer over for its NUL without copying the content.
+  char* buffer = static_cast<char*>(
+      g_env->Malloc(wanted + static_cast<size_t>(room) + 1));
   size_t got = buffer != nullptr ? g_env->Read(file, buffer, wanted) : 0;
   bool closed = g_env->Close(file);
   if (buffer != nullptr && closed && got == wanted) {

@@ -1,5 +1,7 @@
 #include "storage/scrambled_file.h"
 
+#include <string.h>
+
 #include "port/env.h"
 #include "scramble/scramble.h"
 #include "storage/system.h"
@@ -64,6 +66,51 @@ bool ReadScrambledFile(const String& key_text, const char* path,
   return true;
 }
 
+namespace {
+
+// The plain content is searched a window at a time: the window is
+// unscrambled from a copy, so the file's bytes stay as they are, and a
+// match across two windows is found through the needle's length less one
+// bytes kept from the window before.
+const int32_t kSearchWindow = 192 * 1024;
+
+enum Search { kFound, kAbsent, kSearchNoMemory };
+
+// Whether text occurs in the plain content of the size scrambled bytes,
+// read only up to the content's first NUL byte, as String::Find reads it:
+// an empty content holds nothing, an empty text is in every other one.
+Search FindInScrambled(const String& key_text, const char* scrambled,
+                       int32_t size, const String& text) {
+  if (size <= 0) return kAbsent;
+  int32_t n = static_cast<int32_t>(strlen(text.data));
+  if (n == 0) return kFound;
+  char* window = static_cast<char*>(
+      g_env->Malloc(static_cast<size_t>(kSearchWindow) + n));
+  if (window == nullptr) return kSearchNoMemory;
+  Search result = kAbsent;
+  int32_t kept = 0;
+  for (int32_t at = 0; at < size;) {
+    int32_t piece = size - at < kSearchWindow ? size - at : kSearchWindow;
+    char* fresh = window + kept;
+    memcpy(fresh, scrambled + at, static_cast<size_t>(piece));
+    ScrambleAt(key_text, fresh, piece, static_cast<uint64_t>(at));
+    int32_t nul = FirstNul(fresh, piece);
+    int32_t end = nul < 0 ? kept + piece : kept + nul;
+    if (FindBytes(window, end, text.data, n) >= 0) {
+      result = kFound;
+      break;
+    }
+    if (nul >= 0) break;  // the searched content ends here
+    kept = end < n - 1 ? end : n - 1;
+    memmove(window, window + end - kept, static_cast<size_t>(kept));
+    at += piece;
+  }
+  g_env->Free(window);
+  return result;
+}
+
+}  // namespace
+
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text) {
   // An invalid text would be searched and added as the empty text.
@@ -73,23 +120,39 @@ AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
   // would be lost.
   FileLocked lock(path);
   if (!lock.held()) return kBusy;
-  String content;
-  if (!content.Valid()) return kNoMemory;
-  bool missing;
+  // The file's bytes stay scrambled, as they are: the keystream does not
+  // depend on the content, so only the new tail, " text", is scrambled, at
+  // the content's end, in the room the load leaves behind it.
+  int32_t tail = 1 + text.length;
+  char* bytes;
+  int32_t size;
+  bool read = System::LoadWithRoom(path, tail, &bytes, &size);
   // Only a missing file starts from an empty content. A file that exists
   // but could not be read whole keeps its content: rewriting it from
   // nothing would lose it.
-  if (!LoadScrambled(path, &content, &missing) && !missing) return kUnreadable;
-  Scramble(key_text, content.data, content.length);
-  if (content.Find(text, 0) >= 0) return kAlreadyPresent;
-  if (content.length > INT32_MAX - 1 - text.length) return kUnreadable;
-  // One copy of the content: the separator joins the text first.
-  String extended = content.Concat(String(" ").Concat(text));
-  if (!extended.Valid()) return kNoMemory;
-  Scramble(key_text, extended.data, extended.length);
-  return System::SaveInFolders(path, extended.data, extended.length)
-             ? kAppended
-             : kWriteFailed;
+  if (!read) {
+    if (size != -1) return kUnreadable;
+    size = 0;
+    bytes = static_cast<char*>(g_env->Malloc(static_cast<size_t>(tail) + 1));
+    if (bytes == nullptr) return kNoMemory;
+  }
+  AppendOutcome outcome;
+  switch (FindInScrambled(key_text, bytes, size, text)) {
+    case kFound:
+      outcome = kAlreadyPresent;
+      break;
+    case kSearchNoMemory:
+      outcome = kNoMemory;
+      break;
+    default:
+      bytes[size] = ' ';
+      memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
+      ScrambleAt(key_text, bytes + size, tail, static_cast<uint64_t>(size));
+      outcome = System::SaveInFolders(path, bytes, size + tail) ? kAppended
+                                                                : kWriteFailed;
+  }
+  g_env->Free(bytes);
+  return outcome;
 }
 
 }  // namespace zivra

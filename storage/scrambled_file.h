@@ -35,9 +35,10 @@ enum AppendOutcome {
 // Adds one space and text to the file's plain content unless text already
 // occurs in it. A missing file starts from an empty content. An invalid
 // key_text or text gives kNoMemory, as does memory running out for the
-// content or the new content; a loaded content for which no buffer could be
-// had gives kUnreadable, and a failed allocation in the folder walk or the
-// write kWriteFailed. The file is untouched in every case but kAppended.
+// search window or a missing file's new content; a file for whose content no
+// buffer could be had gives kUnreadable, and a failed allocation in the
+// folder walk or the write kWriteFailed. The file is untouched in every case
+// but kAppended.
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text);
 

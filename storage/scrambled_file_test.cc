@@ -139,6 +139,65 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
   EXPECT_EQ(Plain("new/f.dat"), " one");
 }
 
+// The append searches the plain content a window at a time and keeps the
+// file's bytes as they are: its answer must be String::Find's over the
+// whole content, at every place around the windows' borders, and up to the
+// first NUL byte only.
+TEST_F(ScrambledFileTest, AppendSearchesAcrossWindows) {
+  const int32_t kWindow = 64 * 1024;
+  const std::string needle = "needle";
+  struct Case {
+    const char* what;
+    int32_t size;     // plain bytes, all 'x' but what the case puts in
+    int32_t needle;   // where the needle starts, or -1
+    int32_t nul;      // where a NUL byte stands, or -1
+  } cases[] = {
+      {"inside the first window", 100000, 10, -1},
+      {"ending at the border", 100000, kWindow - 6, -1},
+      {"across the border", 100000, kWindow - 3, -1},
+      {"just past the border", 100000, kWindow, -1},
+      {"across the second border", 3 * kWindow, 2 * kWindow - 1, -1},
+      {"at the very end", 2 * kWindow + 7, 2 * kWindow + 1, -1},
+      {"cut by the end", 2 * kWindow, 2 * kWindow - 3, -1},
+      {"behind a NUL in the first window", 100000, 70000, 5},
+      {"behind a NUL in the second window", 3 * kWindow, 2 * kWindow + 5, kWindow + 9},
+      {"before a NUL in the second window", 3 * kWindow, kWindow - 2, kWindow + 9},
+      {"nowhere", 2 * kWindow, -1, -1},
+  };
+  for (const Case& c : cases) {
+    std::string plain(static_cast<size_t>(c.size), 'x');
+    if (c.needle >= 0) plain.replace(c.needle, needle.size(), needle);
+    plain.resize(static_cast<size_t>(c.size));
+    if (c.nul >= 0) plain[c.nul] = '\0';
+    bool present = String(c.size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
+    PutPlain("f.dat", plain);
+    const std::string before = folder_.Read("f.dat");
+    AppendOutcome outcome = Append("f.dat", needle);
+    if (present) {
+      EXPECT_EQ(outcome, kAlreadyPresent) << c.what;
+      EXPECT_EQ(folder_.Read("f.dat"), before) << c.what;
+    } else {
+      EXPECT_EQ(outcome, kAppended) << c.what;
+      // The old bytes stay exactly as they were; only the tail is new.
+      std::string after = folder_.Read("f.dat");
+      EXPECT_EQ(after.substr(0, before.size()), before) << c.what;
+      EXPECT_EQ(Plain("f.dat"), plain + " " + needle) << c.what;
+    }
+  }
+}
+
+TEST_F(ScrambledFileTest, AppendHoldsTheFileOnce) {
+  FakeEnv env;
+  const int32_t kSize = 4 * 1024 * 1024;
+  PutPlain("big.dat", std::string(kSize, 'y'));
+  env.peak_heap_bytes = env.live_heap_bytes;
+  size_t base = env.live_heap_bytes;
+  EXPECT_EQ(Append("big.dat", "new"), kAppended);
+  // The content once, its new tail, and a bounded window.
+  EXPECT_LE(env.peak_heap_bytes - base, size_t{kSize} + 256 * 1024);
+  EXPECT_EQ(Plain("big.dat"), std::string(kSize, 'y') + " new");
+}
+
 typedef std::map<std::string, std::string> Files;
 
 // Out of memory in the scrambled-file operations: over each allocation they

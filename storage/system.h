@@ -15,6 +15,11 @@ namespace System {
 // otherwise: it could not be opened or read whole, or is 2^31 bytes or more.
 bool Load(const char* path, char** data, int32_t* size);
 
+// Load with room bytes free behind the content (and the spare byte), for a
+// caller that extends the content in place; a file whose size and room do
+// not fit a signed 32-bit count is not read.
+bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size);
+
 // Writes length bytes as the whole content of the file at path, after
 // requesting every folder on the path. The content goes to a temporary file
 // in the same folder first and replaces the file only once it is complete,
