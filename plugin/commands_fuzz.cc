@@ -90,7 +90,12 @@ std::string Plain(const std::string& path_text, const std::string& name) {
   return reference::Scramble(path_text, g_folder->Read(name));
 }
 
+// A word put into a long content near the border of the append's search
+// windows (192 KiB), which the texts then often name.
+std::string g_planted;
+
 std::string PickText(FuzzedDataProvider& in) {
+  if (!g_planted.empty() && in.ConsumeBool()) return g_planted;
   switch (in.ConsumeIntegralInRange(0, 7)) {
     case 0:
       return std::string(static_cast<size_t>(in.ConsumeIntegralInRange(4094, 4097)), 't');
@@ -142,7 +147,10 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
   const std::string spellings[] = {g_folder->Path(name),
                                    g_folder->Path("d\\f.dat")};
   const std::string& main_path = spellings[0];
-  switch (in.ConsumeIntegralInRange(0, 3)) {
+  g_planted.clear();
+  // A long content is slow to check: one input in 32.
+  int choice = in.ConsumeIntegralInRange(0, 31);
+  switch (choice == 31 ? 4 : choice % 4) {
     case 0:
       break;  // no file
     case 1:
@@ -154,6 +162,26 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
     case 3:
       g_folder->Put(name + "/inside", "x");  // a folder of the file's name
       break;
+    case 4: {  // a long content, a word near a window border, maybe a NUL
+      const int32_t kWindow = 192 * 1024;
+      std::string plain(static_cast<size_t>(in.ConsumeIntegralInRange(
+                            kWindow - 64, 2 * kWindow + 64)),
+                        'x');
+      std::string word = in.ConsumeRandomLengthString(8);
+      for (char& c : word) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
+      int32_t border = kWindow * in.ConsumeIntegralInRange(1, 2);
+      int32_t at = border + in.ConsumeIntegralInRange(-12, 4);
+      if (!word.empty() && at >= 0 &&
+          at + word.size() <= plain.size() && in.ConsumeBool()) {
+        plain.replace(static_cast<size_t>(at), word.size(), word);
+      }
+      if (in.ConsumeIntegralInRange(0, 3) == 0) {
+        plain[in.ConsumeIntegralInRange<size_t>(0, plain.size() - 1)] = '\0';
+      }
+      g_planted = word;
+      g_folder->Put(name, reference::Scramble(main_path, plain));
+      break;
+    }
   }
   if (in.ConsumeBool()) g_folder->Put("sub", "a file where a folder goes");
   for (int i = in.ConsumeIntegralInRange(0, 3); i > 0; --i) {

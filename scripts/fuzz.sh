@@ -2,7 +2,9 @@
 # Runs every target of a fuzz build over its seed corpus (SEEDS/<target>/),
 # all targets at once:
 #   fuzz.sh BUILD SEEDS runs N   the seeds, then N runs in all from a fixed
-#                                seed, in a fresh work corpus (make test)
+#                                seed, in a fresh work corpus (make test);
+#                                the commands' targets, which write files
+#                                and flush them to the disk, N / 5
 #   fuzz.sh BUILD SEEDS time S   S seconds each, keeping the work corpus
 #                                in BUILD/corpus between calls (make fuzz)
 # A finding fails the run; its input is left in BUILD/artifacts. The
@@ -10,8 +12,7 @@
 set -euo pipefail
 build=$1 seeds=$2 mode=$3 amount=$4
 case $mode in
-  runs) limits=(-runs="$amount" -seed=1) ;;
-  time) limits=(-max_total_time="$amount") ;;
+  runs|time) ;;
   *) echo "fuzz.sh: mode is runs or time" >&2; exit 2 ;;
 esac
 mkdir -p "$build/artifacts"
@@ -19,6 +20,13 @@ targets=()
 pids=()
 for target in "$build"/bin/*_fuzz; do
   name=$(basename "$target")
+  if [ "$mode" = time ]; then
+    limits=(-max_total_time="$amount")
+  elif [[ $name == commands* ]]; then
+    limits=(-runs=$((amount / 5)) -seed=1)
+  else
+    limits=(-runs="$amount" -seed=1)
+  fi
   work=$build/corpus/$name
   [ "$mode" = runs ] && rm -rf "$work"
   mkdir -p "$work"
