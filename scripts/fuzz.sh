@@ -59,4 +59,7 @@ for i in "${!targets[@]}"; do
   printf '%-22s %9s runs  cov: %-5s ft: %-6s corpus: %s\n' \
     "$name" "$runs" "$cov" "$ft" "$corp" | tee -a "$summary"
 done
+failed=0
+[ "$status" = 0 ] || failed=$(( ${#targets[@]} - $(wc -l < "$summary") ))
+echo "fuzz: $(wc -l < "$summary") passed, $failed failed"
 exit $status
