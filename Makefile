@@ -5,9 +5,11 @@ NATIVE := build/native
 WIN32 := build/win32
 WIN64 := build/win64
 RELEASE := build/release
+FUZZ := build/fuzz
+SECONDS ?= 60
 DIST := $(CURDIR)/dist
 
-.PHONY: all toolchain native win32 win64 release dist package bench test test-native test-win32 demo clean
+.PHONY: all toolchain native win32 win64 release dist package bench fuzz fuzz-build test test-native test-win32 test-fuzz demo clean
 
 all: dist
 
@@ -62,6 +64,20 @@ bench: win32 win64
 	@bash scripts/bench.sh $(CURDIR)/build/bench $(RELEASE)/bin/zivra_bench \
 	  $(CURDIR)/$(WIN32) $(CURDIR)/$(WIN64)
 
+# libFuzzer targets (clang, ASan, UBSan) over the native stand-in platform.
+fuzz-build: toolchain
+	@cmake -S . -B $(FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIVRA_TESTS=OFF -DZIVRA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS)
+
+# Each target for SECONDS seconds, from its seed corpus in testdata/fuzz.
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(CURDIR)/$(FUZZ) $(CURDIR)/testdata/fuzz time $(SECONDS)
+
+# Each target over its seed corpus and a fixed number of further runs.
+test-fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(CURDIR)/$(FUZZ) $(CURDIR)/testdata/fuzz runs 10000
+
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
@@ -76,7 +92,7 @@ test-win32: package
 	  echo "== x86-64 build (build/win64)"; cat $(WIN64)/ctest.log; \
 	  exit $$status
 
-test: test-native test-win32
+test: test-native test-win32 test-fuzz
 
 demo: dist
 	@bash examples/demo.sh $(DIST) $(CURDIR)/$(WIN32)

@@ -2,6 +2,11 @@
 // growth step or by a tenth of its capacity, whichever gives more, and reads
 // elements through a clamped index. Two instances exist: Array<String> and
 // Array<void*>.
+//
+// Out of memory: an Array whose storage could not be made, grown or filled
+// with copies is invalid from then on (Valid() is false). It keeps the
+// elements it held before the failing step and stores nothing more: Add
+// returns a scratch slot that belongs to no array, and Resize only empties.
 #ifndef ZIVRA_BASE_ARRAY_H_
 #define ZIVRA_BASE_ARRAY_H_
 
@@ -23,6 +28,13 @@ struct ArraySlots<String> {
   static void Make(String* slot) { new (slot) String(); }
   static void Destroy(String* slot) { slot->~String(); }
   static void Copy(String* to, const String& from) { to->Assign(from); }
+  static bool Valid(const String& slot) { return slot.Valid(); }
+  // An invalid String stays invalid and empty whatever is done to it, so
+  // writes to the scratch slot go nowhere and allocate nothing.
+  static String& Scratch() {
+    static String scratch(nullptr, 0, String::kTaken);
+    return scratch;
+  }
 };
 
 template <>
@@ -31,6 +43,12 @@ struct ArraySlots<void*> {
   static void Make(void**) {}  // slots of a new block hold no value
   static void Destroy(void**) {}
   static void Copy(void** to, void* const& from) { *to = from; }
+  static bool Valid(void* const&) { return true; }
+  static void*& Scratch() {
+    static void* scratch;
+    scratch = nullptr;
+    return scratch;
+  }
 };
 
 template <typename T>
@@ -41,15 +59,23 @@ class Array {
         count(0),
         capacity(0),
         growBy(grow_by > 0 ? grow_by : 0),
-        items(nullptr) {
+        items(nullptr),
+        valid_(true) {
     if (capacity > 0) {
       items = NewBlock(capacity);
-      if (items != nullptr) this->capacity = capacity;
+      if (items != nullptr) {
+        this->capacity = capacity;
+      } else {
+        valid_ = false;
+      }
     }
   }
 
   // Not virtual: an Array is destroyed through its own type.
   ~Array() { DestroyBlock(items, capacity); }
+
+  // False once a block could not be made or an element not copied.
+  bool Valid() const { return valid_; }
 
   virtual int32_t Count() { return count; }
   virtual const char* TypeName() { return typeName; }
@@ -57,28 +83,42 @@ class Array {
   virtual T* Data() { return items; }
   virtual void Reserved(int32_t, int32_t) {}
 
-  // Appends a copy of element. A full array that cannot grow (no growth
-  // step, or no memory) overwrites its last element instead.
+  // Appends a copy of element. A full array without a growth step
+  // overwrites its last element instead. A full array that cannot grow (no
+  // memory, or a capacity past 2^31 - 1) stores nothing and is invalid.
   virtual T& Add(const T& element) {
+    if (!valid_) return ArraySlots<T>::Scratch();
     const T* source = &element;
-    ++count;
-    if (count > capacity) {
+    if (count == capacity) {
       if (growBy <= 0) {
-        --count;
+        if (count == 0) return ArraySlots<T>::Scratch();  // no slot at all
+        --count;  // the last slot is overwritten
       } else {
         // An element of this very array must survive the growth.
         int32_t inside = IndexOf(source);
-        int32_t grown = static_cast<int32_t>(capacity * 1.1);
-        Resize(capacity + growBy > grown ? capacity + growBy : grown, true);
+        int32_t grown = GrownCapacity();
+        if (grown > 0) Resize(grown, true);
+        if (grown <= 0 || capacity != grown) {
+          valid_ = false;
+          return ArraySlots<T>::Scratch();
+        }
         if (inside >= 0) source = &items[inside];
-        if (count > capacity) --count;
       }
     }
-    if (count == 0) return Scratch();  // no slot at all
-    ArraySlots<T>::Copy(&items[count - 1], *source);
-    return items[count - 1];
+    T& slot = items[count];
+    ArraySlots<T>::Copy(&slot, *source);
+    if (!ArraySlots<T>::Valid(slot)) {
+      // The slot, now past the elements in use, holds an invalid element.
+      valid_ = false;
+      return ArraySlots<T>::Scratch();
+    }
+    ++count;
+    return slot;
   }
 
+  // A storage block of new_capacity slots, or none for 0 or less. When the
+  // new block cannot be made or filled, the array keeps its old storage and
+  // elements and is invalid.
   void Resize(int32_t new_capacity, bool keep) {
     if (new_capacity <= 0) {
       DestroyBlock(items, capacity);
@@ -86,12 +126,22 @@ class Array {
       count = capacity = 0;
       return;
     }
-    if (new_capacity == capacity) return;
+    if (new_capacity == capacity || !valid_) return;
     T* block = NewBlock(new_capacity);
-    if (block == nullptr) return;  // out of memory: keep what there is
+    if (block == nullptr) {
+      valid_ = false;
+      return;
+    }
     if (keep) {
       int32_t n = capacity < new_capacity ? capacity : new_capacity;
-      for (int32_t i = 0; i < n; ++i) ArraySlots<T>::Copy(&block[i], items[i]);
+      for (int32_t i = 0; i < n; ++i) {
+        ArraySlots<T>::Copy(&block[i], items[i]);
+        if (!ArraySlots<T>::Valid(block[i])) {
+          DestroyBlock(block, new_capacity);
+          valid_ = false;
+          return;
+        }
+      }
       if (count > new_capacity) count = new_capacity;
     } else {
       count = 0;
@@ -104,7 +154,7 @@ class Array {
   // Index clamped to the elements in use. Callers pass 0 to Count() - 1;
   // an empty array has no element, and gives a scratch one.
   T& At(int32_t index) {
-    if (count == 0) return Scratch();
+    if (count == 0) return ArraySlots<T>::Scratch();
     if (index < 0) index = 0;
     if (index >= count) index = count - 1;
     return items[index];
@@ -120,10 +170,30 @@ class Array {
   Array(const Array&);
   Array& operator=(const Array&);
 
+  // The larger of capacity + growBy and the truncated capacity * 1.1; 0
+  // when that does not fit a signed 32-bit count.
+  int32_t GrownCapacity() const {
+    int64_t stepped = int64_t{capacity} + growBy;
+    int64_t tenth = static_cast<int64_t>(capacity * 1.1);
+    int64_t grown = stepped > tenth ? stepped : tenth;
+    return grown > INT32_MAX ? 0 : static_cast<int32_t>(grown);
+  }
+
+  // Null when the heap has no block of n slots, or a slot could not be made.
   static T* NewBlock(int32_t n) {
+    if (static_cast<size_t>(n) > static_cast<size_t>(-1) / sizeof(T)) {
+      return nullptr;
+    }
     T* block = static_cast<T*>(g_env->Malloc(sizeof(T) * static_cast<size_t>(n)));
-    if (block != nullptr) {
-      for (int32_t i = 0; i < n; ++i) ArraySlots<T>::Make(&block[i]);
+    if (block == nullptr) return nullptr;
+    bool made = true;
+    for (int32_t i = 0; i < n; ++i) {
+      ArraySlots<T>::Make(&block[i]);
+      made = made && ArraySlots<T>::Valid(block[i]);
+    }
+    if (!made) {
+      DestroyBlock(block, n);
+      return nullptr;
     }
     return block;
   }
@@ -141,11 +211,7 @@ class Array {
     return static_cast<int32_t>(element - items);
   }
 
-  // Where an Add or At with no slot to use lands, instead of past a block.
-  static T& Scratch() {
-    static T scratch;
-    return scratch;
-  }
+  bool valid_;
 };
 
 }  // namespace zivra

@@ -1,9 +1,11 @@
 #include "base/array.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "port/failing_allocations.h"
 #include "port/fake_env.h"
 
 namespace zivra {
@@ -201,17 +203,99 @@ TEST(ArrayTest, ReleasesEverything) {
   EXPECT_EQ(env.live_heap_bytes, 0u);
 }
 
-TEST(ArrayTest, NoMemoryToGrowKeepsElements) {
+TEST(ArrayOutOfMemoryTest, FullArrayThatCannotGrowStoresNothing) {
+  FakeEnv env;
   Array<void*> a(2, 1);
   int x, y, z;
   a.Add(&x);
   a.Add(&y);
-  FakeEnv env;
-  env.fail_malloc_from = 0;
-  a.Add(&z);
+  env.fail_malloc_at = 1;
+  void*& slot = a.Add(&z);
+  EXPECT_FALSE(a.Valid());
   EXPECT_EQ(a.Count(), 2);
+  EXPECT_EQ(a.capacity, 2);
   EXPECT_EQ(a.At(0), &x);
-  EXPECT_EQ(a.At(1), &z);
+  EXPECT_EQ(a.At(1), &y) << "the last element is not overwritten";
+  EXPECT_TRUE(&slot != &a.items[0] && &slot != &a.items[1]);
+  a.Add(&z);  // memory again, but an invalid array stays as it is
+  EXPECT_EQ(a.Count(), 2);
+  EXPECT_FALSE(a.Valid());
+}
+
+TEST(ArrayOutOfMemoryTest, NoBlockAtConstruction) {
+  FakeEnv env;
+  env.fail_malloc_at = 1;
+  Array<void*> a(4, 1);
+  EXPECT_FALSE(a.Valid());
+  EXPECT_EQ(a.capacity, 0);
+  EXPECT_EQ(a.Data(), nullptr);
+  Array<String> b(1, 1);
+  EXPECT_TRUE(b.Valid());
+}
+
+// Array<String> allocates a block, a text per slot and a copy per element:
+// whichever fails, the array says so, keeps whole elements only, and leaks
+// nothing.
+TEST(ArrayOutOfMemoryTest, StringArrayEachAllocationFailing) {
+  FakeEnv env;
+  const std::vector<std::string> texts = {"a", "bb", "ccc", "dddd", "eeeee"};
+  int made = ForEachFailingAllocation(env, [&](int k) {
+    std::vector<String*> sources;
+    for (const std::string& t : texts) sources.push_back(new String(t.c_str()));
+    env.fail_malloc_at = k;
+    {
+      Array<String> a(1, 1);
+      for (String* s : sources) a.Add(*s);
+      bool failed = Disarm(env);
+      EXPECT_EQ(a.Valid(), !failed) << k;
+      std::vector<std::string> got = Elements(a);
+      ASSERT_LE(got.size(), texts.size());
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), texts.begin()))
+          << "the elements are a prefix of those added, failing " << k;
+      if (failed) {
+        EXPECT_LT(got.size(), texts.size());
+      }
+      for (int32_t i = 0; i < a.Count(); ++i) EXPECT_TRUE(a.At(i).Valid());
+      if (!failed) {
+        EXPECT_EQ(got, texts);
+      }
+    }
+    for (String* s : sources) delete s;
+  });
+  EXPECT_GT(made, 5);
+}
+
+TEST(ArrayOutOfMemoryTest, FailedResizeKeepsTheOldStorage) {
+  FakeEnv env;
+  for (int k = 1; k <= 4; ++k) {
+    Array<String> a(2, 1);
+    a.Add(String("x"));
+    a.Add(String("y"));
+    String* old_items = a.items;
+    env.fail_malloc_at = k;  // the block, its two texts, the first copy
+    a.Resize(3, true);
+    EXPECT_FALSE(a.Valid()) << k;
+    EXPECT_EQ(a.items, old_items);
+    EXPECT_EQ(a.capacity, 2);
+    EXPECT_EQ(Elements(a), (std::vector<std::string>{"x", "y"}));
+    a.Resize(5, true);  // an invalid array does not grow again
+    EXPECT_EQ(a.capacity, 2);
+    a.Resize(0, true);  // but it still empties
+    EXPECT_EQ(a.capacity, 0);
+    EXPECT_EQ(a.Data(), nullptr);
+  }
+  EXPECT_EQ(env.live_heap_bytes, 0u);
+}
+
+TEST(ArrayOutOfMemoryTest, GrowthStepPastTheLargestCapacity) {
+  FakeEnv env;
+  Array<void*> a(1, INT32_MAX);
+  a.Add(nullptr);
+  void*& slot = a.Add(&env);  // 1 + 2^31 - 1 slots cannot be counted
+  EXPECT_FALSE(a.Valid());
+  EXPECT_EQ(a.Count(), 1);
+  EXPECT_NE(&slot, &a.items[0]);
+  EXPECT_EQ(env.malloc_calls, 1) << "no block was asked for";
 }
 
 }  // namespace

@@ -12,12 +12,20 @@ char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+// The data of every invalid String. Nothing writes to it: an invalid
+// String has length 0, and every writing operation checks Valid() first.
+char g_noText[1] = {'\0'};
+
 // A buffer of length + 1 bytes holding the first length bytes of a, then
-// those of b, then a NUL byte.
+// those of b, then a NUL byte. Null when the heap has no such block or the
+// length would not fit a signed 32-bit count.
 char* NewBuffer(const char* a, int32_t a_length, const char* b,
                 int32_t b_length) {
-  int32_t length = a_length + b_length;
-  char* buffer = static_cast<char*>(g_env->Malloc(static_cast<size_t>(length) + 1));
+  int64_t length = int64_t{a_length} + b_length;
+  if (length > INT32_MAX) return nullptr;
+  char* buffer =
+      static_cast<char*>(g_env->Malloc(static_cast<size_t>(length) + 1));
+  if (buffer == nullptr) return nullptr;
   if (a_length > 0) memcpy(buffer, a, static_cast<size_t>(a_length));
   if (b_length > 0) memcpy(buffer + a_length, b, static_cast<size_t>(b_length));
   buffer[length] = '\0';
@@ -26,20 +34,49 @@ char* NewBuffer(const char* a, int32_t a_length, const char* b,
 
 }  // namespace
 
-String::String() : length(0), data(NewBuffer(nullptr, 0, nullptr, 0)) {}
+String::String() { Take(NewBuffer(nullptr, 0, nullptr, 0), 0); }
 
-String::String(const char* text)
-    : length(text == nullptr ? 0 : static_cast<int32_t>(strlen(text))),
-      data(NewBuffer(text, length, nullptr, 0)) {}
+String::String(const char* text) {
+  int32_t n = 0;
+  if (text != nullptr) {
+    size_t measured = strlen(text);
+    n = measured > INT32_MAX ? -1 : static_cast<int32_t>(measured);
+  }
+  Take(n < 0 ? nullptr : NewBuffer(text, n, nullptr, 0), n);
+}
 
-String::String(int32_t count, const char* bytes)
-    : length(count > 0 && bytes != nullptr ? count : 0),
-      data(NewBuffer(bytes, length, nullptr, 0)) {}
+String::String(int32_t count, const char* bytes) {
+  int32_t n = count > 0 && bytes != nullptr ? count : 0;
+  Take(NewBuffer(bytes, n, nullptr, 0), n);
+}
 
-String::String(const String& other)
-    : length(other.length), data(NewBuffer(other.data, length, nullptr, 0)) {}
+String::String(const String& other) {
+  Take(other.Valid() ? NewBuffer(other.data, other.length, nullptr, 0)
+                     : nullptr,
+       other.length);
+}
 
-String::~String() { g_env->Free(data); }
+String::String(char* buffer, int32_t n, Taken) { Take(buffer, n); }
+
+String::~String() { Release(); }
+
+bool String::Valid() const { return data != g_noText; }
+
+void String::Take(char* buffer, int32_t n) {
+  if (buffer == nullptr) {
+    data = g_noText;
+    length = 0;
+  } else {
+    data = buffer;
+    length = n;
+  }
+}
+
+// Frees the buffer, if there is one, and leaves the String invalid.
+void String::Release() {
+  if (Valid()) g_env->Free(data);
+  Take(nullptr, 0);
+}
 
 bool String::Equals(const String& other) const {
   return length == other.length &&
@@ -144,42 +181,51 @@ bool String::StartsWithNoCase(const String& prefix) const {
 }
 
 String& String::Assign(const String& other) {
-  char* buffer = NewBuffer(other.data, other.length, nullptr, 0);
-  g_env->Free(data);
-  data = buffer;
-  length = other.length;
+  if (!Valid()) return *this;
+  char* buffer = other.Valid()
+                     ? NewBuffer(other.data, other.length, nullptr, 0)
+                     : nullptr;
+  int32_t n = other.length;  // other may be this very String
+  Release();
+  Take(buffer, n);
   return *this;
 }
 
 String& String::Append(const String& other) {
-  char* buffer = NewBuffer(data, length, other.data, other.length);
-  g_env->Free(data);
-  data = buffer;
-  length += other.length;
+  if (!Valid()) return *this;
+  char* buffer = other.Valid()
+                     ? NewBuffer(data, length, other.data, other.length)
+                     : nullptr;
+  int32_t n = length + (buffer != nullptr ? other.length : 0);
+  Release();
+  Take(buffer, n);
   return *this;
 }
 
 String String::Concat(const String& other) const {
-  String result;
-  g_env->Free(result.data);
-  result.data = NewBuffer(data, length, other.data, other.length);
-  result.length = length + other.length;
-  return result;
+  char* buffer = Valid() && other.Valid()
+                     ? NewBuffer(data, length, other.data, other.length)
+                     : nullptr;
+  return String(buffer, buffer != nullptr ? length + other.length : 0, kTaken);
 }
 
 void String::Adopt(char* buffer, int32_t n) {
-  g_env->Free(data);
-  data = buffer;
-  length = n;
-  data[length] = '\0';
+  if (!Valid()) {
+    g_env->Free(buffer);
+    return;
+  }
+  Release();
+  if (n < 0) n = 0;
+  Take(buffer, n);
+  if (buffer != nullptr) data[length] = '\0';
 }
 
 String String::ToLower() const {
-  String result(*this);
-  for (int32_t i = 0; i < result.length; ++i) {
-    result.data[i] = LowerAscii(result.data[i]);
+  char* buffer = Valid() ? NewBuffer(data, length, nullptr, 0) : nullptr;
+  if (buffer != nullptr) {
+    for (int32_t i = 0; i < length; ++i) buffer[i] = LowerAscii(buffer[i]);
   }
-  return result;
+  return String(buffer, length, kTaken);
 }
 
 }  // namespace zivra

@@ -6,12 +6,23 @@
 // content). Equals, ReplaceChar, ToLower and every copy work on all length
 // bytes, so no content is lost; FindChar, Find and StartsWithNoCase read the
 // text only up to its first NUL byte.
+//
+// Out of memory: a String whose buffer could not be made is invalid. It reads
+// as the empty text (length 0, data a static NUL byte, never null), and it
+// stays invalid until it is destroyed: Assign, Append and Adopt leave it so.
+// Every result built from an invalid String is invalid too (a copy, Concat,
+// ToLower, and the target of Assign or Append), so a caller may check once,
+// after the last step, with Valid(). A text of 2^31 bytes or more cannot be
+// held and is a failure of the same kind.
 #ifndef ZIVRA_BASE_STRING_H_
 #define ZIVRA_BASE_STRING_H_
 
 #include <stdint.h>
 
 namespace zivra {
+
+template <typename T>
+struct ArraySlots;
 
 class String {
  public:
@@ -23,6 +34,9 @@ class String {
   String(const String& other);
   ~String();
 
+  // False once any allocation for this text failed.
+  bool Valid() const;
+
   bool Equals(const String& other) const;
   int32_t FindChar(char ch, int32_t pos) const;
   int32_t Find(const String& other, int32_t pos) const;
@@ -33,13 +47,21 @@ class String {
   String Concat(const String& other) const;
   String ToLower() const;
   // Takes over buffer, a heap block of at least length + 1 bytes whose
-  // first length bytes become the text, in place of this text's own.
+  // first length bytes become the text, in place of this text's own. An
+  // invalid String releases buffer and stays invalid; a null buffer makes
+  // the String invalid.
   void Adopt(char* buffer, int32_t length);
 
   int32_t length;
   char* data;
 
  private:
+  friend struct ArraySlots<String>;  // its scratch slot is an invalid String
+  enum Taken { kTaken };
+  // Takes buffer (length + 1 bytes, NUL at length); null makes it invalid.
+  String(char* buffer, int32_t length, Taken);
+  void Take(char* buffer, int32_t length);
+  void Release();
   int32_t SearchEnd(int32_t pos) const;
   String& operator=(const String&);  // use Assign
 };

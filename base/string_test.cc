@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "port/failing_allocations.h"
 #include "port/fake_env.h"
 
 namespace zivra {
@@ -247,6 +248,129 @@ TEST(FirstNulTest, EveryPlace) {
       EXPECT_EQ(FirstNul(bytes.data(), length), at) << length << " " << at;
     }
   }
+}
+
+// An invalid String reads as the empty text and owns nothing.
+void ExpectInvalid(const String& s) {
+  EXPECT_FALSE(s.Valid());
+  EXPECT_EQ(s.length, 0);
+  ASSERT_NE(s.data, nullptr);
+  EXPECT_EQ(s.data[0], '\0');
+}
+
+struct Outcome {
+  bool valid;
+  std::string bytes;
+};
+
+Outcome Of(const String& s) {
+  if (!s.Valid()) ExpectInvalid(s);
+  return Outcome{s.Valid(), Bytes(s)};
+}
+
+// Every operation that allocates, failing its allocation: its result is
+// invalid, and nothing leaks. Each case arms the failure after its setup.
+TEST(StringOutOfMemoryTest, EachAllocationFailing) {
+  struct Case {
+    const char* name;
+    const char* want;
+    Outcome (*run)(FakeEnv& env, int k);
+  } cases[] = {
+      {"empty", "", [](FakeEnv& env, int k) {
+         env.fail_malloc_at = k;
+         String s;
+         return Of(s);
+       }},
+      {"text", "abc", [](FakeEnv& env, int k) {
+         env.fail_malloc_at = k;
+         String s("abc");
+         return Of(s);
+       }},
+      {"count", "ab", [](FakeEnv& env, int k) {
+         env.fail_malloc_at = k;
+         String s(2, "abc");
+         return Of(s);
+       }},
+      {"copy", "abc", [](FakeEnv& env, int k) {
+         String a("abc");
+         env.fail_malloc_at = k;
+         String s(a);
+         return Of(s);
+       }},
+      {"assign", "abc", [](FakeEnv& env, int k) {
+         String a("abc"), s("old");
+         env.fail_malloc_at = k;
+         s.Assign(a);
+         return Of(s);
+       }},
+      {"append", "abcd", [](FakeEnv& env, int k) {
+         String a("cd"), s("ab");
+         env.fail_malloc_at = k;
+         s.Append(a);
+         return Of(s);
+       }},
+      {"concat", "abcd", [](FakeEnv& env, int k) {
+         String a("ab"), b("cd");
+         env.fail_malloc_at = k;
+         return Of(a.Concat(b));
+       }},
+      {"lower", "abc", [](FakeEnv& env, int k) {
+         String a("AbC");
+         env.fail_malloc_at = k;
+         return Of(a.ToLower());
+       }},
+  };
+  FakeEnv env;
+  for (const Case& c : cases) {
+    int made = ForEachFailingAllocation(env, [&](int k) {
+      Outcome got = c.run(env, k);
+      bool failed = Disarm(env);
+      EXPECT_EQ(got.valid, !failed) << c.name << " failing allocation " << k;
+      if (!failed) {
+        EXPECT_EQ(got.bytes, c.want) << c.name;
+      }
+    });
+    EXPECT_EQ(made, 1) << c.name << ": one buffer per result";
+  }
+}
+
+TEST(StringOutOfMemoryTest, InvalidityPropagatesAndSticks) {
+  FakeEnv env;
+  env.fail_malloc_at = 1;
+  String bad("lost");
+  ExpectInvalid(bad);
+  const String good("ab");
+  ExpectInvalid(String(bad));
+  ExpectInvalid(bad.Concat(good));
+  ExpectInvalid(good.Concat(bad));
+  ExpectInvalid(bad.ToLower());
+  String assigned("x");
+  ExpectInvalid(assigned.Assign(bad));
+  String appended("x");
+  ExpectInvalid(appended.Append(bad));
+  // Nothing brings an invalid text back: its content was lost.
+  ExpectInvalid(bad.Assign(good));
+  ExpectInvalid(bad.Append(good));
+  char* buffer = static_cast<char*>(env.Malloc(4));
+  bad.Adopt(buffer, 3);  // released, not leaked (the heap count below)
+  ExpectInvalid(bad);
+  EXPECT_EQ(bad.ReplaceChar('\0', 'x'), 0);
+  EXPECT_EQ(bad.data[0], '\0') << "the shared empty text is never written";
+  EXPECT_EQ(bad.Find(String(""), 0), -1);
+  EXPECT_EQ(bad.FindChar('\0', 0), -1);
+  EXPECT_TRUE(good.Valid());
+}
+
+TEST(StringOutOfMemoryTest, NoHeapReleaseOfTheEmptyText) {
+  FakeEnv env;
+  {
+    env.fail_malloc_at = 1;
+    String bad;
+    String target("abc");
+    target.Adopt(nullptr, 5);  // a null buffer: invalid, old one released
+    ExpectInvalid(target);
+  }
+  EXPECT_EQ(env.live_heap_bytes, 0u);
 }
 
 }  // namespace

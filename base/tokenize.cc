@@ -4,10 +4,12 @@
 
 namespace zivra {
 
-void Tokenize(Array<String>& array, const String& text, char delimiter,
+bool Tokenize(Array<String>& array, const String& text, char delimiter,
               bool skip_repeats, char quote) {
+  if (!text.Valid()) return false;
   // A private working copy of the text up to its first NUL, cut in place.
   size_t n = strlen(text.data);
+  if (n >= static_cast<size_t>(-1) / sizeof(int32_t)) return false;
   char* work = static_cast<char*>(g_env->Malloc(n + 1));
   // At most one piece per byte, and one more.
   int32_t* starts =
@@ -15,7 +17,7 @@ void Tokenize(Array<String>& array, const String& text, char delimiter,
   if (work == nullptr || starts == nullptr) {
     g_env->Free(work);
     g_env->Free(starts);
-    return;
+    return false;
   }
   memcpy(work, text.data, n + 1);
 
@@ -39,9 +41,12 @@ void Tokenize(Array<String>& array, const String& text, char delimiter,
     work[p++] = '\0';
   }
 
-  for (int32_t i = 0; i < pieces; ++i) array.Add(String(work + starts[i]));
+  for (int32_t i = 0; i < pieces && array.Valid(); ++i) {
+    array.Add(String(work + starts[i]));
+  }
   g_env->Free(starts);
   g_env->Free(work);
+  return array.Valid();
 }
 
 }  // namespace zivra

@@ -12,7 +12,9 @@
 namespace zivra {
 
 // quote NUL turns quoting off. The pieces follow the array's elements.
-void Tokenize(Array<String>& array, const String& text, char delimiter,
+// False when memory ran out, for the working copy or for a piece: the array
+// then holds some of the pieces, or none, and is to be discarded.
+bool Tokenize(Array<String>& array, const String& text, char delimiter,
               bool skip_repeats, char quote);
 
 }  // namespace zivra

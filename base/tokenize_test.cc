@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "port/failing_allocations.h"
 
 namespace zivra {
 namespace {
@@ -12,7 +13,7 @@ std::vector<std::string> Pieces(const char* text, bool skip_repeats,
                                 char quote = '\'') {
   Array<String> pieces(1, 1);
   String source(text);
-  Tokenize(pieces, source, '/', skip_repeats, quote);
+  EXPECT_TRUE(Tokenize(pieces, source, '/', skip_repeats, quote));
   EXPECT_STREQ(source.data, text) << "the caller's text is unchanged";
   std::vector<std::string> out;
   for (int32_t i = 0; i < pieces.Count(); ++i) out.push_back(pieces.At(i).data);
@@ -67,6 +68,33 @@ TEST(TokenizeTest, ReadsTextUpToItsFirstNul) {
   Tokenize(pieces, String(5, "a/b\0c"), '/', false, '\0');
   ASSERT_EQ(pieces.Count(), 2);
   EXPECT_STREQ(pieces.At(1).data, "b");
+}
+
+// The working copy, the list of starts, each piece and each growth of the
+// array: whichever allocation fails, Tokenize says so, and leaks nothing.
+TEST(TokenizeTest, EachAllocationFailing) {
+  FakeEnv env;
+  int made = ForEachFailingAllocation(env, [&](int k) {
+    Array<String> pieces(1, 1);
+    String text("C:\\Data\\\"a\\b\"\\f.dat");
+    env.fail_malloc_at = k;
+    bool split = Tokenize(pieces, text, '\\', true, '"');
+    EXPECT_EQ(split, !Disarm(env)) << k;
+    if (split) {
+      ASSERT_EQ(pieces.Count(), 4);
+      EXPECT_STREQ(pieces.At(2).data, "a\\b");
+    }
+  });
+  EXPECT_GT(made, 4);
+}
+
+TEST(TokenizeTest, InvalidTextIsAFailure) {
+  FakeEnv env;
+  env.fail_malloc_at = 1;
+  String lost("a/b");
+  Array<String> pieces(1, 1);
+  EXPECT_FALSE(Tokenize(pieces, lost, '/', false, '\0'));
+  EXPECT_EQ(pieces.Count(), 0) << "not split as the empty text";
 }
 
 }  // namespace

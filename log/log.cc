@@ -29,10 +29,13 @@ void LogSink::Write(const WChar*) {}
 
 void LogSink::WriteRecord(const LogChannel& channel, int32_t,
                           const WChar* message) {
+  // A channel whose name could not be held would sign the line as another.
+  if (!channel.name.Valid()) return;
   CalendarTime t;
   BreakDownUtc(g_env->Now(), &t);
   WideString name;
   if (channel.id != g_defaultChannel.id) NarrowToWide(name, channel.name.data);
+  if (name.data == nullptr) return;  // no memory for the name
   WChar* line = FormatWide(ZIVRA_WIDE("%04i%02i%02i%02i%02i%02i|%s|%s\r\n"),
                            t.year, t.month, t.day, t.hour, t.minute, t.second,
                            name.data, message);

@@ -4,10 +4,12 @@
 #include <time.h>
 
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "log/capture_sink.h"
 #include "log/wide.h"
+#include "port/failing_allocations.h"
 #include "port/fake_env.h"
 
 namespace zivra {
@@ -148,6 +150,34 @@ TEST(FormatWideTest, MeasuresAndFormats) {
                                       '|', 'n', 0xE4, '|', '-', '4', '5'}));
   env.Free(text);
   EXPECT_EQ(env.live_heap_bytes, 0u);
+}
+
+// The narrow text, the wide message and channel name (each made, then
+// filled) and the line: whichever allocation fails, the message arrives
+// whole or not at all, without a crash or a leak.
+TEST_F(LogTest, EachAllocationFailing) {
+  CaptureSink sink;
+  LogChannel channel("Setup", 5);
+  const std::vector<std::string> whole = {"20080101000005|Setup|value 42\r\n"};
+  int made = ForEachFailingAllocation(env_, [&](int k) {
+    sink.lines.clear();
+    env_.fail_malloc_at = k;
+    Log(channel, 1, "value %d", 42);
+    bool failed = Disarm(env_);
+    if (!(sink.lines.empty() && failed)) {
+      EXPECT_EQ(sink.lines, whole) << k;
+    }
+  });
+  EXPECT_GE(made, 4);
+}
+
+TEST_F(LogTest, ChannelWhoseNameWasLostWritesNothing) {
+  CaptureSink sink;
+  env_.fail_malloc_at = 1;  // the name's buffer
+  LogChannel channel("Setup", 5);
+  EXPECT_FALSE(channel.name.Valid());
+  Log(channel, 1, "unsigned");
+  EXPECT_TRUE(sink.lines.empty());
 }
 
 }  // namespace

@@ -23,9 +23,13 @@ WideString::WideString() : length(0), data(NewUnits(0)) {
 WideString::~WideString() { g_env->Free(data); }
 
 bool WideString::Reset(int32_t n) {
-  WChar* units = NewUnits(n);
-  if (units == nullptr) return false;
+  WChar* units = n >= 0 ? NewUnits(n) : nullptr;
   g_env->Free(data);
+  if (units == nullptr) {
+    data = nullptr;
+    length = 0;
+    return false;
+  }
   data = units;
   length = n;
   data[n] = 0;

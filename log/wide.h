@@ -9,12 +9,14 @@
 
 namespace zivra {
 
-// An owned, NUL-terminated wide text.
+// An owned, NUL-terminated wide text. Out of memory leaves it without a
+// text: data null and length 0.
 class WideString {
  public:
   WideString();
   ~WideString();
-  // Replaces the content by length units, not set; false without memory.
+  // Replaces the content by length units, not set; false without memory,
+  // which leaves no text at all rather than the old one.
   bool Reset(int32_t length);
 
   int32_t length;
@@ -27,7 +29,8 @@ class WideString {
 
 // Widens text byte by byte: ASCII as it is, the seven German letters outside
 // ASCII (ISO 8859-1 positions) to their code points, every other byte to '?'.
-// True when no byte became '?'.
+// True when no byte became '?'; false too when there was no memory for the
+// text (out.data is then null).
 bool NarrowToWide(WideString& out, const char* text);
 
 // A new heap buffer holding the formatted text, exactly as long as measured;

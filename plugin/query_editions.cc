@@ -76,7 +76,8 @@ extern "C" void QueryEditions(WindowHandle, int string_size,
   // A prefix that does not fit its buffer is refused: the answer is empty.
   bool ok = PopInstallerText(prefix, kPrefixCapacity) &&
             FindEdition(prefix, result);
-  pushstring(result);
+  // No memory for the entry: the script's Pop would take another's.
+  if (!pushstring(result)) ok = false;
   if (!ok) SetErrorFlag(extra);
 }
 

@@ -76,16 +76,17 @@ bool popstring(char* buffer, int capacity) {
 #endif
 }
 
-void pushstring(const InstallerChar* text) {
-  if (g_stacktop == nullptr) return;
+bool pushstring(const InstallerChar* text) {
+  if (g_stacktop == nullptr) return false;
   uint32_t capacity = g_stringsize > 0 ? static_cast<uint32_t>(g_stringsize) : 0;
   // The link and string_size units, as installers allocate their entries.
   stack_t* entry = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
       sizeof(stack_t) + capacity * sizeof(InstallerChar)));
-  if (entry == nullptr) return;
+  if (entry == nullptr) return false;
   if (capacity > 0) CopyBounded(entry->text, text, static_cast<int>(capacity));
   entry->next = *g_stacktop;
   *g_stacktop = entry;
+  return true;
 }
 
 bool PushBytes(const String& text) {
@@ -101,14 +102,13 @@ bool PushBytes(const String& text) {
   WChar* wide = static_cast<WChar*>(g_env->Malloc(
       static_cast<size_t>(g_stringsize) * sizeof(WChar)));
   if (wide == nullptr) return false;
-  bool ok = g_env->AnsiToWide(bytes, length, wide, g_stringsize) >= 0;
-  if (ok) pushstring(wide);
+  bool ok = g_env->AnsiToWide(bytes, length, wide, g_stringsize) >= 0 &&
+            pushstring(wide);
   g_env->Free(wide);
   return ok;
 #else
   if (length >= g_stringsize) return false;
-  pushstring(bytes);
-  return true;
+  return pushstring(bytes);
 #endif
 }
 

@@ -69,8 +69,9 @@ bool popstring(char* buffer, int capacity);
 bool PopInstallerText(InstallerChar* buffer, int capacity);
 
 // Puts a new entry holding text on the stack, cut to g_stringsize - 1
-// units. With no stack, or no memory for the entry, the text is dropped.
-void pushstring(const InstallerChar* text);
+// units. With no stack, or no memory for the entry, the text is dropped
+// and the result is false.
+bool pushstring(const InstallerChar* text);
 
 // Pushes a byte text as one entry, converted exactly in Unicode builds.
 // False, with nothing pushed, when the text holds a NUL, has no exact form

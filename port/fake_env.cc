@@ -28,9 +28,14 @@ FakeEnv::~FakeEnv() {
 }
 
 void* FakeEnv::Malloc(size_t size) {
-  if (size >= fail_malloc_from) return nullptr;
-  void* block = malloc(size);
-  if (block == nullptr) return nullptr;
+  ++malloc_calls;
+  bool fail = size >= fail_malloc_from;
+  if (fail_malloc_at > 0 && --fail_malloc_at == 0) fail = true;
+  void* block = fail ? nullptr : malloc(size);
+  if (block == nullptr) {
+    ++malloc_failures;
+    return nullptr;
+  }
   live_heap_bytes += BlockSize(block);
   if (live_heap_bytes > peak_heap_bytes) peak_heap_bytes = live_heap_bytes;
   return block;

@@ -24,6 +24,11 @@ class FakeEnv : public Env {
   void Free(void* block) override;
   // Malloc of this many bytes or more fails.
   size_t fail_malloc_from = static_cast<size_t>(-1);
+  // When above 0: the fail_malloc_at-th Malloc call from now fails, once;
+  // the count then stays 0. Every call counts, failed ones included.
+  int fail_malloc_at = 0;
+  int malloc_calls = 0;
+  int malloc_failures = 0;  // calls that returned null, for either reason
   size_t live_heap_bytes = 0;
   size_t peak_heap_bytes = 0;
 

@@ -2,6 +2,7 @@
 
 #include "gtest/gtest.h"
 #include "log/capture_sink.h"
+#include "port/failing_allocations.h"
 #include "port/fake_env.h"
 #include "port/test_folder.h"
 #include "storage/system.h"
@@ -111,6 +112,19 @@ TEST_F(LoadTest, ReportsToTheDefaultChannel) {
                                ") Fopen() failed\r\n"),
             std::string::npos)
       << sink.lines[1];
+}
+
+TEST_F(LoadTest, EachAllocationFailing) {
+  folder_.Put("f.dat", "content");
+  int made = ForEachFailingAllocation(env_, [&](int k) {
+    env_.fail_malloc_at = k;
+    std::string got;
+    bool loaded = Load("f.dat", &got);
+    EXPECT_EQ(loaded, !Disarm(env_)) << k;
+    EXPECT_EQ(size_, loaded ? 7 : 0);
+    EXPECT_EQ(got, loaded ? "content" : "");
+  });
+  EXPECT_EQ(made, 1) << "one buffer, no copy";
 }
 
 }  // namespace

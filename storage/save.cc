@@ -32,27 +32,42 @@ void MarkSeparators(String* working) {
 
 }  // namespace
 
+// Every text is built before the first folder request, so a failed
+// allocation requests no folder and gives false.
 bool MakeFolders(const char* path) {
   String working(path);
   MarkSeparators(&working);
   Array<String> components(1, 1);
-  Tokenize(components, working, '\\', true, '"');
+  if (!Tokenize(components, working, '\\', true, '"')) return false;
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
   // current folder.
   String folder;
   const String separator("\\");
-  for (int32_t i = 0; i < 2 && working.data[i] == '\\'; ++i) {
+  int32_t rooted = 0;
+  for (; rooted < 2 && working.data[rooted] == '\\'; ++rooted) {
     folder.Append(separator);
   }
-  for (int32_t i = 0; i + 1 < components.Count(); ++i) {
+  int32_t last = components.Count() - 1;
+  for (int32_t i = 0; i < last; ++i) {
     String& component = components.At(i);
     component.ReplaceChar(kTrailBackslash, '\\');
     folder.Append(component.Concat(separator));
-    // A drive (C:) is never requested; neither is anything with a colon.
-    if (component.FindChar(':', 0) == -1) g_env->MakeFolder(folder.data);
   }
-  return components.Count() > 0 && components.At(components.Count() - 1).length > 0;
+  if (!folder.Valid()) return false;
+  // Each request names the folder text up to one component's separator.
+  int32_t end = rooted;
+  for (int32_t i = 0; i < last; ++i) {
+    const String& component = components.At(i);
+    end += component.length + 1;
+    // A drive (C:) is never requested; neither is anything with a colon.
+    if (component.FindChar(':', 0) != -1) continue;
+    char kept = folder.data[end];
+    folder.data[end] = '\0';
+    g_env->MakeFolder(folder.data);
+    folder.data[end] = kept;
+  }
+  return last >= 0 && components.At(last).length > 0;
 }
 
 bool Save(const char* path, const char* bytes, int32_t length) {

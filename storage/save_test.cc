@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "port/failing_allocations.h"
 #include "port/fake_env.h"
 #include "port/test_folder.h"
 #include "storage/system.h"
@@ -252,6 +253,40 @@ TEST_F(SaveTest, PermissionBits) {
   }
 }
 #endif
+
+
+// The working path, its components, the folder texts: whichever allocation
+// fails, Save gives false before it requests a folder or opens a file.
+TEST_F(SaveTest, EachAllocationFailing) {
+  struct Case {
+    const char* name;
+    V before;  // what the folder holds when Save starts
+  } cases[] = {
+      {"new/sub/f.dat", V{}},
+      {"keep/f.dat", V{"keep", "keep/f.dat"}},
+  };
+  for (const Case& c : cases) {
+    int made = ForEachFailingAllocation(env_, [&](int k) {
+      if (!c.before.empty()) folder_.Put(c.name, "old content");
+      env_.folders_requested.clear();
+      env_.fail_malloc_at = k;
+      bool saved = Save(c.name, "new content");
+      bool failed = Disarm(env_);
+      EXPECT_EQ(saved, !failed) << c.name << " failing allocation " << k;
+      if (failed) {
+        EXPECT_TRUE(env_.folders_requested.empty()) << c.name << " " << k;
+        EXPECT_EQ(folder_.List(), c.before) << c.name << " " << k;
+        if (!c.before.empty()) {
+          EXPECT_EQ(folder_.Read(c.name), "old content");
+        }
+      } else {
+        EXPECT_EQ(folder_.Read(c.name), "new content");
+      }
+      std::filesystem::remove_all(folder_.Path("new"));
+    });
+    EXPECT_GT(made, 6) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace zivra

@@ -36,13 +36,16 @@ bool LoadScrambled(const char* path, String* scrambled, bool* missing) {
   if (!read) return false;
   // Every loaded byte is kept, NUL bytes included, without a copy.
   scrambled->Adopt(loaded, size);
-  return true;
+  return scrambled->Valid();
 }
 
 }  // namespace
 
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length) {
+  // An invalid key reads as the empty path text: it would scramble the
+  // text under a key no reader uses.
+  if (!key_text.Valid()) return false;
   Scramble(key_text, text, length);
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
@@ -54,6 +57,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing) {
   *missing = false;
+  if (!key_text.Valid() || !plain->Valid()) return false;
   {
     FileLocked lock(path);
     if (!lock.held() || !LoadScrambled(path, plain, missing)) return false;
@@ -109,6 +113,8 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
 
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text) {
+  // An invalid text would be searched and added as the empty text.
+  if (!key_text.Valid() || !text.Valid()) return kNoMemory;
   if (!System::MakeFolders(path)) return kWriteFailed;  // names no file
   // From the load to the replace, or an append running beside this one
   // would be lost.

@@ -18,7 +18,8 @@
 namespace zivra {
 
 // Scrambles length bytes of text in place and writes them as the whole
-// file. An empty text writes nothing and gives false, as does a timeout.
+// file. An empty text writes nothing and gives false, as does a timeout or
+// an invalid key_text (its allocation failed), which leaves text as it was.
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length);
 
@@ -32,13 +33,19 @@ enum AppendOutcome {
 };
 
 // Adds one space and text to the file's plain content unless text already
-// occurs in it. A missing file starts from an empty content.
+// occurs in it. A missing file starts from an empty content. An invalid
+// key_text or text gives kNoMemory, as does memory running out for the
+// search window or a missing file's new content; a file for whose content no
+// buffer could be had gives kUnreadable, and a failed allocation in the
+// folder walk or the write kWriteFailed. The file is untouched in every case
+// but kAppended.
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text);
 
 // The plain content of the file: true with *plain set when the file was
 // read whole; *missing tells a missing file from an unreadable or locked
-// one.
+// one. Out of memory (an invalid key_text or *plain included) gives false
+// and *missing false.
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing);
 

@@ -29,8 +29,8 @@ bool Save(const char* path, const char* bytes, int32_t length);
 
 // Save in two steps, for callers that lock the file in between. MakeFolders
 // requests every folder on the path, one level at a time, and is false when
-// the path names no file (it ends in a separator); SaveInFolders is the rest
-// of Save.
+// the path names no file (it ends in a separator) or memory ran out, in
+// which case it requested none; SaveInFolders is the rest of Save.
 bool MakeFolders(const char* path);
 bool SaveInFolders(const char* path, const char* bytes, int32_t length);
 

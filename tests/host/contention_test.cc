@@ -39,16 +39,7 @@ class Folder : public ::testing::Test {
   }
 
   std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder_ + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      std::string name = found.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
+    return zivra_host::FolderNames(folder_);
   }
 
   // The plain content through the DLL's own read, which takes the lock;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/host/plugin_dll.h"
 #include "version.h"
 
 namespace {
@@ -136,12 +137,7 @@ TEST_F(Plugin, ExportsAreUndecorated) {
 }
 
 // The folder of this program, where the DLL lies; the tool lies above it.
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder = path;
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
+using zivra_host::ProgramFolder;
 
 // The file properties Windows shows: the one version number of the project.
 TEST(VersionInfo, DllAndToolCarryTheVersion) {
@@ -209,16 +205,7 @@ class Files : public Plugin {
 
   // Names in the folder, to show that no temporary file is left behind.
   static std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      std::string name = found.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
+    return zivra_host::FolderNames(folder);
   }
 
   std::string folder_;
