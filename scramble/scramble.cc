@@ -22,25 +22,28 @@ uint32_t PathKey(const String& path) {
 
 namespace {
 
-// The generator seeded with path's key. Out of line, so that Scramble and
-// ScrambleAt share one copy of the unrolled seeding: the call costs a few
-// nanoseconds, the copy 300 bytes of the DLL.
-__attribute__((noinline)) MotherRandom SeededFor(const String& path) {
-  return MotherRandom(PathKey(path));
+// Seeds random with path's key. Out of line, so that Scramble and ScrambleAt
+// share one copy of the seeding: the copy costs 300 bytes of the DLL. Into
+// the caller's generator, not returned by value: on i686 the returned copy
+// made a 16-byte Scramble 7 per cent slower.
+__attribute__((noinline)) void Seed(MotherRandom* random, const String& path) {
+  random->Init(PathKey(path));
 }
 
 }  // namespace
 
 void Scramble(const String& path, char* bytes, int32_t count) {
   if (count <= 0) return;
-  MotherRandom random = SeededFor(path);
+  MotherRandom random;
+  Seed(&random, path);
   XorKeystream(&random, reinterpret_cast<unsigned char*>(bytes), count,
                BestLaneKind());
 }
 
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
   if (count <= 0) return;
-  MotherRandom random = SeededFor(path);
+  MotherRandom random;
+  Seed(&random, path);
   JumpAhead(&random, offset / 4);
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
   int32_t within = static_cast<int32_t>(offset % 4);
