@@ -148,16 +148,12 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
 }  // namespace zivra
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zivra::FakeEnv env;
-  env.fail_malloc_from = zivra::kFuzzHeapLimit;
-  {
-    FuzzedDataProvider in(data, size);
+  zivra::FuzzOneInput(data, size, [](FuzzedDataProvider& in, zivra::FakeEnv& env) {
     if (in.ConsumeBool()) {
       zivra::Run<zivra::String>(in, env);
     } else {
       zivra::Run<void*>(in, env);
     }
-  }
-  ZIVRA_CHECK(env.live_heap_bytes == 0);
+  });
   return 0;
 }

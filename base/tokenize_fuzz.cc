@@ -82,12 +82,6 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
 }  // namespace zivra
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zivra::FakeEnv env;
-  env.fail_malloc_from = zivra::kFuzzHeapLimit;
-  {
-    FuzzedDataProvider in(data, size);
-    zivra::Run(in, env);
-  }
-  ZIVRA_CHECK(env.live_heap_bytes == 0);
+  zivra::FuzzOneInput(data, size, zivra::Run);
   return 0;
 }

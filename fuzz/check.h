@@ -37,6 +37,21 @@ inline bool Struck(FakeEnv& env, int failures) {
   return env.malloc_failures != failures;
 }
 
+// One input through run(in, env), over a fresh stand-in platform whose heap
+// is capped; afterwards every heap block and every installer entry must be
+// released.
+template <typename Run>
+void FuzzOneInput(const uint8_t* data, size_t size, Run run) {
+  FakeEnv env;
+  env.fail_malloc_from = kFuzzHeapLimit;
+  {
+    FuzzedDataProvider in(data, size);
+    run(in, env);
+  }
+  ZIVRA_CHECK(env.live_heap_bytes == 0);
+  ZIVRA_CHECK(env.live_blocks.empty());
+}
+
 }  // namespace zivra
 
 #endif  // ZIVRA_FUZZ_CHECK_H_

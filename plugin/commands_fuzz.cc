@@ -317,13 +317,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zivra::FakeEnv env;
-  env.fail_malloc_from = zivra::kFuzzHeapLimit;
-  {
-    FuzzedDataProvider in(data, size);
-    zivra::Run(in, env);
-  }
-  ZIVRA_CHECK(env.live_heap_bytes == 0);
-  ZIVRA_CHECK(env.live_blocks.empty());
+  zivra::FuzzOneInput(data, size, zivra::Run);
   return 0;
 }

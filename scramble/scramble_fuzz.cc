@@ -116,11 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zivra::FakeEnv env;
-  {
-    FuzzedDataProvider in(data, size);
-    zivra::Run(in);
-  }
-  ZIVRA_CHECK(env.live_heap_bytes == 0);
+  zivra::FuzzOneInput(data, size,
+                      [](FuzzedDataProvider& in, zivra::FakeEnv&) { zivra::Run(in); });
   return 0;
 }
