@@ -13,31 +13,14 @@
 
 namespace {
 
-// The installer's text unit for the DLL under test: this program is built
-// once per target, beside that target's DLL.
-#ifdef ZIVRA_UNICODE
-typedef wchar_t Unit;
-#else
-typedef char Unit;
-#endif
+// The installer's text unit and records for the DLL under test: this
+// program is built once per target, beside that target's DLL.
+using zivra_host::Command;
+using zivra_host::Entry;
+using zivra_host::Extra;
+using zivra_host::Flags;
+using zivra_host::Unit;
 typedef std::basic_string<Unit> Units;
-
-struct Entry {
-  Entry* next;
-  Unit text[1];
-};
-
-// The installer's execution flags; the third is the error flag.
-struct Flags {
-  int autoclose;
-  int all_user_var;
-  int error;
-};
-struct Extra {
-  Flags* flags;
-};
-
-typedef void (*Command)(HWND, int, Unit*, Entry**, Extra*);
 
 const int kStringSize = 1024;
 

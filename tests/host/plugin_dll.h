@@ -20,6 +20,22 @@ typedef wchar_t Unit;
 typedef char Unit;
 #endif
 
+// The installer's stack entry, and its execution flags: the third is the
+// error flag.
+struct Entry {
+  Entry* next;
+  Unit text[1];
+};
+struct Flags {
+  int autoclose;
+  int all_user_var;
+  int error;
+};
+struct Extra {
+  Flags* flags;
+};
+typedef void (*Command)(HWND, int, Unit*, Entry**, Extra*);
+
 // The folder of this program, with its trailing backslash.
 inline std::string ProgramFolder() {
   char path[MAX_PATH];
@@ -89,20 +105,6 @@ class PluginDll {
   }
 
  private:
-  struct Entry {
-    Entry* next;
-    Unit text[1];
-  };
-  struct Flags {
-    int autoclose;
-    int all_user_var;
-    int error;
-  };
-  struct Extra {
-    Flags* flags;
-  };
-  typedef void (*Command)(HWND, int, Unit*, Entry**, Extra*);
-
   PluginDll(const PluginDll&) = delete;
   PluginDll& operator=(const PluginDll&) = delete;
 
