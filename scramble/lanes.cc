@@ -6,7 +6,6 @@
 
 #if defined(__i386__) || defined(__x86_64__)
 #define ZIVRA_X86_LANES 1
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -74,16 +73,19 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Broadcast256(uint3
   return _mm256_broadcastd_epi32(_mm_cvtsi32_si128(static_cast<int>(k)));
 }
 
-__attribute__((target("sse2"), always_inline)) inline void Xor16(unsigned char* p, __m128i k) {
-  __m128i* at = reinterpret_cast<__m128i*>(p);
-  _mm_storeu_si128(at, _mm_xor_si128(_mm_loadu_si128(at), k));
+// to[at..] = from[at..] XOR k, 16 bytes.
+__attribute__((target("sse2"), always_inline)) inline void Xor16(
+    const unsigned char* from, unsigned char* to, size_t at, __m128i k) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_xor_si128(bytes, k));
 }
 
 // Two lanes a vector. Each round takes four steps, then turns the four
 // sums of each lane into its next 16 keystream bytes.
 template <int V>
 __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
-    const MotherRandom* starts, unsigned char* bytes, int32_t lane_words) {
+    const MotherRandom* starts, const unsigned char* from, unsigned char* to,
+    int32_t lane_words) {
   LaneStates s;
   Rearrange(starts, 2 * V, &s);
   __m128i sum[V], r1[V], r2[V], r3[V];
@@ -111,7 +113,9 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
         out[k][v] = sum[v];
       }
     }
-    unsigned char* p = bytes + static_cast<size_t>(i) * 4;
+    const size_t at = static_cast<size_t>(i) * 4;
+    const unsigned char* f = from + at;
+    unsigned char* p = to + at;
 #pragma GCC unroll 4
     for (int v = 0; v < V; ++v) {
       // Low halves of the first lane's sums, then of the second's.
@@ -119,8 +123,8 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
       __m128i s23 = _mm_unpacklo_epi32(out[2][v], out[3][v]);
       __m128i t01 = _mm_unpackhi_epi32(out[0][v], out[1][v]);
       __m128i t23 = _mm_unpackhi_epi32(out[2][v], out[3][v]);
-      Xor16(p + (2 * v) * stride, _mm_unpacklo_epi64(s01, s23));
-      Xor16(p + (2 * v + 1) * stride, _mm_unpacklo_epi64(t01, t23));
+      Xor16(f, p, (2 * v) * stride, _mm_unpacklo_epi64(s01, s23));
+      Xor16(f, p, (2 * v + 1) * stride, _mm_unpacklo_epi64(t01, t23));
     }
   }
 }
@@ -128,7 +132,8 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
 // Four lanes a vector, the same rounds; each 128-bit half holds two lanes.
 template <int V>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
-    const MotherRandom* starts, unsigned char* bytes, int32_t lane_words) {
+    const MotherRandom* starts, const unsigned char* from, unsigned char* to,
+    int32_t lane_words) {
   LaneStates s;
   Rearrange(starts, 4 * V, &s);
   __m256i sum[V], r1[V], r2[V], r3[V];
@@ -156,7 +161,9 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
         out[k][v] = sum[v];
       }
     }
-    unsigned char* p = bytes + static_cast<size_t>(i) * 4;
+    const size_t at = static_cast<size_t>(i) * 4;
+    const unsigned char* f = from + at;
+    unsigned char* p = to + at;
 #pragma GCC unroll 4
     for (int v = 0; v < V; ++v) {
       __m256i s01 = _mm256_unpacklo_epi32(out[0][v], out[1][v]);
@@ -165,26 +172,15 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
       __m256i t23 = _mm256_unpackhi_epi32(out[2][v], out[3][v]);
       __m256i even = _mm256_unpacklo_epi64(s01, s23);  // lanes 0 and 2
       __m256i odd = _mm256_unpacklo_epi64(t01, t23);   // lanes 1 and 3
-      Xor16(p + (4 * v) * stride, _mm256_castsi256_si128(even));
-      Xor16(p + (4 * v + 1) * stride, _mm256_castsi256_si128(odd));
-      Xor16(p + (4 * v + 2) * stride, _mm256_extracti128_si256(even, 1));
-      Xor16(p + (4 * v + 3) * stride, _mm256_extracti128_si256(odd, 1));
+      Xor16(f, p, (4 * v) * stride, _mm256_castsi256_si128(even));
+      Xor16(f, p, (4 * v + 1) * stride, _mm256_castsi256_si128(odd));
+      Xor16(f, p, (4 * v + 2) * stride, _mm256_extracti128_si256(even, 1));
+      Xor16(f, p, (4 * v + 3) * stride, _mm256_extracti128_si256(odd, 1));
     }
   }
-}
-
-LaneKind DetectLaneKind() {
-  unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || (d & bit_SSE2) == 0) return kNoLanes;
-  // AVX2 needs the processor's instructions and the operating system's
-  // saving of the YMM registers, which xgetbv reports.
-  if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return kSse2Lanes;
-  uint32_t xcr0_low, xcr0_high;
-  __asm__ volatile("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
-  if ((xcr0_low & 6) != 6) return kSse2Lanes;
-  if (__get_cpuid_max(0, nullptr) < 7) return kSse2Lanes;
-  __cpuid_count(7, 0, a, b, c, d);
-  return (b & bit_AVX2) != 0 ? kAvx2Lanes : kSse2Lanes;
+  // Built for size, the compiler leaves this out; without it the SSE code
+  // that runs next, ours or the caller's, pays for the dirty upper halves.
+  _mm256_zeroupper();
 }
 
 #else  // no x86
@@ -193,20 +189,9 @@ const int kSse2Vectors = 0;
 const int kAvx2Vectors = 0;
 const int kMaxLanes = 1;
 
-LaneKind DetectLaneKind() { return kNoLanes; }
-
 #endif
 
 }  // namespace
-
-// -1 until the first call finds the kind.
-static int g_bestLaneKind = -1;
-
-LaneKind BestLaneKind() {
-  int kind = g_bestLaneKind;
-  if (kind < 0) g_bestLaneKind = kind = DetectLaneKind();
-  return static_cast<LaneKind>(kind);
-}
 
 int LaneCount(LaneKind kind) {
   switch (kind) {
@@ -219,8 +204,8 @@ int LaneCount(LaneKind kind) {
   }
 }
 
-int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
-                 int32_t words) {
+int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
+                 unsigned char* to, int32_t words) {
   int lanes = LaneCount(kind);
   int32_t lane_words = lanes > 0 ? (words / lanes) & ~3 : 0;
   if (lane_words == 0) return 0;
@@ -231,12 +216,13 @@ int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
   JumpStrided(*random, static_cast<uint64_t>(lane_words), states + 1, lanes);
 #if ZIVRA_X86_LANES
   if (kind == kAvx2Lanes) {
-    Avx2Lanes<kAvx2Vectors>(states, bytes, lane_words);
+    Avx2Lanes<kAvx2Vectors>(states, from, to, lane_words);
   } else {
-    Sse2Lanes<kSse2Vectors>(states, bytes, lane_words);
+    Sse2Lanes<kSse2Vectors>(states, from, to, lane_words);
   }
 #else
-  (void)bytes;
+  (void)from;
+  (void)to;
 #endif
   *random = states[lanes];
   return lane_words * lanes;

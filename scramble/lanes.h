@@ -8,27 +8,32 @@
 
 #include <stdint.h>
 
+#include "base/cpu.h"
 #include "scramble/mother_random.h"
 
 namespace zivra {
 
-enum LaneKind { kNoLanes, kSse2Lanes, kAvx2Lanes };
+enum LaneKind {
+  kNoLanes = kNoVector,
+  kSse2Lanes = kSse2,
+  kAvx2Lanes = kAvx2
+};
 
-// The widest kind that this processor and its operating system run,
-// learnt from cpuid (and xgetbv for the AVX registers) on the first call.
-LaneKind BestLaneKind();
+// The widest kind that this processor and its operating system run.
+inline LaneKind BestLaneKind() { return static_cast<LaneKind>(BestVectorKind()); }
 
 // Lanes a kind advances at once; 0 for kNoLanes.
 int LaneCount(LaneKind kind);
 
-// XORs the keystream that random draws from now on into the first words
-// words (of four bytes) of bytes, cut into LaneCount(kind) equal stretches
+// Writes to = from XOR the keystream that random draws from now on, for
+// the first words words (of four bytes) of the two buffers (the same one, or
+// two that do not overlap), cut into LaneCount(kind) equal stretches
 // of whole rounds of four words, each with its start state from one
 // strided jump. Returns how many words the lanes covered, leaving random
 // after them: the rest, fewer than 4 * LaneCount(kind) words, is the
 // caller's. kind is one that BestLaneKind allows; kNoLanes covers nothing.
-int32_t XorLanes(LaneKind kind, MotherRandom* random, unsigned char* bytes,
-                 int32_t words);
+int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
+                 unsigned char* to, int32_t words);
 
 }  // namespace zivra
 
