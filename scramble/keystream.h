@@ -15,13 +15,14 @@ namespace zivra {
 // and run twice as fast at 8 KiB.
 const int32_t kLaneThreshold = 8 << 10;
 
-// XORs the keystream that random draws from now on into count bytes, four
-// bytes an output, least significant byte first; a last output that covers
-// one to three bytes is used in part. random is left after the last output
-// used. Lanes of kind (kNoLanes: the serial loop only) take the buffer from
-// kLaneThreshold bytes on.
-void XorKeystream(MotherRandom* random, unsigned char* bytes, int32_t count,
-                  LaneKind kind);
+// Writes to[i] = from[i] XOR the keystream that random draws from now on,
+// for count bytes, four bytes an output, least significant byte first; a
+// last output that covers one to three bytes is used in part. from and to
+// are the same buffer, or buffers that do not overlap. random is left after
+// the last output used. Lanes of kind (kNoLanes: the serial loop only) take
+// the buffer from kLaneThreshold bytes on.
+void XorKeystream(MotherRandom* random, const unsigned char* from,
+                  unsigned char* to, int32_t count, LaneKind kind);
 
 }  // namespace zivra
 

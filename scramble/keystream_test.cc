@@ -47,19 +47,29 @@ class XorKeystreamTest : public ::testing::TestWithParam<LaneKind> {
   }
 
   // Scrambles count zero bytes from random's state, which gives the
-  // keystream itself, and checks it and the state left after it.
+  // keystream itself, in place and from a copy into a buffer of other
+  // bytes, and checks it and the state left after it.
   void Check(const MotherRandom& start, size_t count) {
-    std::vector<unsigned char> bytes(count, 0);
-    MotherRandom random = start;
-    XorKeystream(&random, bytes.data(), static_cast<int32_t>(count), GetParam());
-    EXPECT_EQ(FirstDifference(bytes, Serial(start, count)), -1)
-        << Name(GetParam()) << ", " << count << " bytes";
+    const std::vector<unsigned char> want = Serial(start, count);
     MotherRandom after = start;
     JumpAhead(&after, (count + 3) / 4);
-    EXPECT_TRUE(random.x0 == after.x0 && random.x1 == after.x1 &&
-                random.x2 == after.x2 && random.x3 == after.x3 &&
-                random.carry == after.carry)
-        << "state after " << count << " bytes";
+    for (bool copy : {false, true}) {
+      std::vector<unsigned char> zeros(count, 0), to(count, 0xa5);
+      unsigned char* out = copy ? to.data() : zeros.data();
+      MotherRandom random = start;
+      XorKeystream(&random, zeros.data(), out, static_cast<int32_t>(count),
+                   GetParam());
+      EXPECT_EQ(FirstDifference(copy ? to : zeros, want), -1)
+          << Name(GetParam()) << ", " << count << " bytes, copy " << copy;
+      if (copy) {
+        EXPECT_EQ(FirstDifference(zeros, std::vector<unsigned char>(count, 0)), -1)
+            << "the source changed";
+      }
+      EXPECT_TRUE(random.x0 == after.x0 && random.x1 == after.x1 &&
+                  random.x2 == after.x2 && random.x3 == after.x3 &&
+                  random.carry == after.carry)
+          << "state after " << count << " bytes";
+    }
   }
 };
 
@@ -90,9 +100,9 @@ TEST_P(XorKeystreamTest, PlainBytesStay) {
   for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<unsigned char>(i * 7 + 1);
   std::vector<unsigned char> bytes = plain;
   MotherRandom first(99), second(99);
-  XorKeystream(&first, bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  XorKeystream(&first, bytes.data(), bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
   EXPECT_NE(FirstDifference(bytes, plain), -1);
-  XorKeystream(&second, bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  XorKeystream(&second, bytes.data(), bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
   EXPECT_EQ(FirstDifference(bytes, plain), -1);
 }
 
@@ -123,7 +133,7 @@ struct SkewedRun {
 void RunSkewed(void* arg) {
   SkewedRun* run = static_cast<SkewedRun*>(arg);
   MotherRandom random(5381);
-  XorKeystream(&random, run->bytes.data(), static_cast<int32_t>(run->bytes.size()),
+  XorKeystream(&random, run->bytes.data(), run->bytes.data(), static_cast<int32_t>(run->bytes.size()),
                run->kind);
 }
 

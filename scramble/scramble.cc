@@ -36,8 +36,8 @@ void Scramble(const String& path, char* bytes, int32_t count) {
   if (count <= 0) return;
   MotherRandom random;
   Seed(&random, path);
-  XorKeystream(&random, reinterpret_cast<unsigned char*>(bytes), count,
-               BestLaneKind());
+  unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
+  XorKeystream(&random, p, p, count, BestLaneKind());
 }
 
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
@@ -54,7 +54,14 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
       *p++ ^= static_cast<unsigned char>(a);
     }
   }
-  XorKeystream(&random, p, count, BestLaneKind());
+  XorKeystream(&random, p, p, count, BestLaneKind());
+}
+
+ScrambleCursor::ScrambleCursor(const String& path) { Seed(&random_, path); }
+
+void ScrambleCursor::Copy(const char* from, char* to, int32_t count) {
+  XorKeystream(&random_, reinterpret_cast<const unsigned char*>(from),
+               reinterpret_cast<unsigned char*>(to), count, BestLaneKind());
 }
 
 }  // namespace zivra

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "base/string.h"
+#include "scramble/mother_random.h"
 
 namespace zivra {
 
@@ -24,6 +25,22 @@ void Scramble(const String& path, char* bytes, int32_t count);
 // offset on, at the cost of a jump to the offset instead of the outputs
 // before it.
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset);
+
+// A file's keystream from its first byte on, a piece at a time, each piece
+// from one buffer into another that does not overlap it: the state carries
+// over from piece to piece, where ScrambleAt would jump to each.
+class ScrambleCursor {
+ public:
+  explicit ScrambleCursor(const String& path);
+
+  // to receives the scrambled form of from's count bytes, which stay as
+  // they are. Every piece but the last is a whole number of four-byte
+  // words long.
+  void Copy(const char* from, char* to, int32_t count);
+
+ private:
+  MotherRandom random_;
+};
 
 }  // namespace zivra
 

@@ -80,8 +80,16 @@ void Run(FuzzedDataProvider& in) {
   for (int kind = kNoLanes; kind <= BestLaneKind(); ++kind) {
     std::vector<char> lanes(plain.begin(), plain.end());
     MotherRandom random(PathKey(key_text));
-    XorKeystream(&random, reinterpret_cast<unsigned char*>(lanes.data()), n,
+    // In place, and from the plain bytes into another buffer.
+    std::vector<char> copied(plain.size() + 1, '#');
+    MotherRandom copying(PathKey(key_text));
+    XorKeystream(&copying, reinterpret_cast<const unsigned char*>(plain.data()),
+                 reinterpret_cast<unsigned char*>(copied.data()), n,
                  static_cast<LaneKind>(kind));
+    ZIVRA_CHECK(std::string(copied.begin(), copied.end() - 1) == want);
+    ZIVRA_CHECK(copied.back() == '#');
+    unsigned char* in_place = reinterpret_cast<unsigned char*>(lanes.data());
+    XorKeystream(&random, in_place, in_place, n, static_cast<LaneKind>(kind));
     ZIVRA_CHECK(std::string(lanes.begin(), lanes.end()) == want);
     reference::Mother mother(reference::Key(path));
     for (int32_t i = 0; i < (n + 3) / 4; ++i) mother.Next();

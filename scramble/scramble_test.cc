@@ -249,5 +249,40 @@ TEST(ScrambleAtTest, PiecesJoinAtFarOffsets) {
   }
 }
 
+TEST(ScrambleCursorTest, PiecesGiveTheWholeAndLeaveTheSource) {
+  // Pieces of whole words on either side of the lanes' threshold, and a
+  // last piece of any length: together the bytes of one Scramble.
+  String path("C:\\Users\\Public\\Zivra\\editions.dat");
+  struct Case {
+    std::vector<int32_t> pieces;
+  } cases[] = {
+      {{0}},
+      {{1}},
+      {{7}},
+      {{4, 4, 3}},
+      {{8192, 8191}},
+      {{196608, 196608, 5}},
+      {{12, 65536, 8196, 4096, 2}},
+  };
+  for (const Case& c : cases) {
+    size_t total = 0;
+    for (int32_t piece : c.pieces) total += static_cast<size_t>(piece);
+    std::vector<unsigned char> plain = Plain(total);
+    std::vector<char> from(plain.begin(), plain.end());
+    std::vector<char> to(total + 1, '#');
+    ScrambleCursor cursor(path);
+    size_t at = 0;
+    for (int32_t piece : c.pieces) {
+      cursor.Copy(from.data() + at, to.data() + at, piece);
+      at += static_cast<size_t>(piece);
+    }
+    EXPECT_TRUE(std::vector<unsigned char>(to.begin(), to.end() - 1) ==
+                ScrambledAt(path, 0, plain))
+        << c.pieces.size() << " pieces, " << total << " bytes";
+    EXPECT_TRUE(std::vector<unsigned char>(from.begin(), from.end()) == plain);
+    EXPECT_EQ(to.back(), '#') << "a byte past the end was written";
+  }
+}
+
 }  // namespace
 }  // namespace zivra
