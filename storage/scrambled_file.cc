@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "base/find.h"
 #include "port/env.h"
 #include "scramble/scramble.h"
 #include "storage/system.h"
@@ -68,10 +69,10 @@ bool ReadScrambledFile(const String& key_text, const char* path,
 
 namespace {
 
-// The plain content is searched a window at a time: the window is
-// unscrambled from a copy, so the file's bytes stay as they are, and a
-// match across two windows is found through the needle's length less one
-// bytes kept from the window before.
+// The plain content is searched a window at a time: each window is
+// unscrambled from the file's bytes, which stay as they are, and a match
+// across two windows is found through the needle's length less one bytes
+// kept from the window before.
 const int32_t kSearchWindow = 192 * 1024;
 
 enum Search { kFound, kAbsent, kSearchNoMemory };
@@ -84,23 +85,23 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
   if (size <= 0) return kAbsent;
   int32_t n = static_cast<int32_t>(strlen(text.data));
   if (n == 0) return kFound;
-  char* window = static_cast<char*>(
-      g_env->Malloc(static_cast<size_t>(kSearchWindow) + n));
+  // A short content needs no more window than itself.
+  int32_t most = size < kSearchWindow ? size : kSearchWindow;
+  char* window =
+      static_cast<char*>(g_env->Malloc(static_cast<size_t>(most) + n));
   if (window == nullptr) return kSearchNoMemory;
   Search result = kAbsent;
+  ScrambleCursor cursor(key_text);
   int32_t kept = 0;
   for (int32_t at = 0; at < size;) {
-    int32_t piece = size - at < kSearchWindow ? size - at : kSearchWindow;
-    char* fresh = window + kept;
-    memcpy(fresh, scrambled + at, static_cast<size_t>(piece));
-    ScrambleAt(key_text, fresh, piece, static_cast<uint64_t>(at));
-    int32_t nul = FirstNul(fresh, piece);
-    int32_t end = nul < 0 ? kept + piece : kept + nul;
-    if (FindBytes(window, end, text.data, n) >= 0) {
+    int32_t piece = size - at < most ? size - at : most;
+    cursor.Copy(scrambled + at, window + kept, piece);
+    int32_t end;
+    if (FindBeforeNul(window, kept + piece, text.data, n, &end) >= 0) {
       result = kFound;
       break;
     }
-    if (nul >= 0) break;  // the searched content ends here
+    if (end < kept + piece) break;  // the searched content ends at a NUL
     kept = end < n - 1 ? end : n - 1;
     memmove(window, window + end - kept, static_cast<size_t>(kept));
     at += piece;

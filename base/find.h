@@ -1,0 +1,26 @@
+// The search of a content that ends at its first NUL byte, with vectors
+// where the processor has them: one look at each byte, for the NUL and for
+// the needle together.
+#ifndef ZIVRA_BASE_FIND_H_
+#define ZIVRA_BASE_FIND_H_
+
+#include <stdint.h>
+
+#include "base/cpu.h"
+
+namespace zivra {
+
+// Where the n bytes of needle (n > 0, none of them NUL) first occur among
+// the first length bytes of text before their first NUL byte, or -1. *end
+// is the place of that NUL, or length when there is none; it is set only
+// when the needle is not found.
+int32_t FindBeforeNul(const char* text, int32_t length, const char* needle,
+                      int32_t n, int32_t* end);
+
+// The same search with the vectors of kind, one that BestVectorKind allows.
+int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
+                          const char* needle, int32_t n, int32_t* end);
+
+}  // namespace zivra
+
+#endif  // ZIVRA_BASE_FIND_H_
