@@ -1,5 +1,6 @@
 #include "bench/workloads.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <filesystem>
@@ -51,24 +52,35 @@ stack_t* Entry(const std::string& text, stack_t* next) {
   return e;
 }
 
-// Loads the whole file with the bare primitives, with room behind it.
-std::string LoadBare(const char* path, size_t room = 0) {
-  int64_t size = g_env->FileStatusSize(path);
-  std::string bytes;
-  bytes.reserve((size > 0 ? static_cast<size_t>(size) : 0) + room);
-  bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-  File* file = g_env->OpenRead(path);
-  if (file == nullptr) return bytes;
-  g_env->Read(file, &bytes[0], bytes.size());
-  g_env->Close(file);
-  return bytes;
-}
+// A file's bytes loaded whole with the bare primitives, with room behind
+// them, into a buffer of the heap that nothing fills first, as the
+// commands' load leaves it: zeroing a fresh buffer before the read is a
+// pass of its own, and under wine it even makes the read faster than one
+// into untouched pages, so a floor with it is no floor.
+class Loaded {
+ public:
+  Loaded(const char* path, size_t room) {
+    int64_t status = g_env->FileStatusSize(path);
+    size_t wanted = status > 0 ? static_cast<size_t>(status) : 0;
+    data = static_cast<char*>(malloc(wanted + room + 1));
+    File* file = g_env->OpenRead(path);
+    if (data == nullptr || file == nullptr) return;
+    size = g_env->Read(file, data, wanted);
+    g_env->Close(file);
+  }
+  ~Loaded() { free(data); }
+  Loaded(const Loaded&) = delete;
+  Loaded& operator=(const Loaded&) = delete;
 
-void SaveBare(const char* path, const std::string& bytes) {
+  char* data;
+  size_t size = 0;
+};
+
+void SaveBare(const char* path, const char* bytes, size_t size) {
   char temp[kTempPathCapacity];
   File* file = g_env->CreateTemp(path, temp);
   if (file == nullptr) return;
-  g_env->Write(file, bytes.data(), bytes.size());
+  g_env->Write(file, bytes, size);
   g_env->Sync(file);
   g_env->Close(file);
   g_env->Replace(temp, path);
@@ -112,24 +124,25 @@ class Locked {
 
 void AppendFloor(const std::string& path, const std::string& text) {
   Locked locked(path);
-  std::string content = LoadBare(path.c_str(), 1 + text.size());
+  Loaded content(path.c_str(), 1 + text.size());
   String key(path.c_str());
-  Scramble(key, &content[0], static_cast<int32_t>(content.size()));
-  content.append(1, ' ').append(text);
-  SaveBare(path.c_str(), content);
+  Scramble(key, content.data, static_cast<int32_t>(content.size));
+  content.data[content.size] = ' ';
+  memcpy(content.data + content.size + 1, text.data(), text.size());
+  SaveBare(path.c_str(), content.data, content.size + 1 + text.size());
 }
 
 void PresentFloor(const std::string& path) {
   Locked locked(path);
-  std::string content = LoadBare(path.c_str());
+  Loaded content(path.c_str(), 0);
   String key(path.c_str());
-  Scramble(key, &content[0], static_cast<int32_t>(content.size()));
+  Scramble(key, content.data, static_cast<int32_t>(content.size));
 }
 
 void WriteFloor(const std::string& path, const std::string& text) {
   Locked locked(path);
   KeystreamOnly(static_cast<int32_t>(text.size()));
-  SaveBare(path.c_str(), text);
+  SaveBare(path.c_str(), text.data(), text.size());
 }
 
 size_t AppendPeakHeap(Command append, const std::string& path, size_t size) {
