@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/find.h"
 #include "base/string.h"
 #include "fuzz/check.h"
 
@@ -169,6 +170,26 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         int32_t pos = in.ConsumeIntegralInRange(-2, s[a]->length + 2);
         ZIVRA_CHECK(s[a]->Find(*s[b], pos) == ModelFind(m[a].bytes, m[b].bytes, pos));
         Struck(env, failures);
+        // The content search, from an exact copy of the bytes, so that a
+        // read past them is caught, with every vector kind here.
+        const std::string needle = Searched(m[b].bytes);
+        if (!needle.empty()) {
+          size_t size = m[a].bytes.size();
+          std::unique_ptr<char[]> text(new char[size > 0 ? size : 1]);
+          memcpy(text.get(), m[a].bytes.data(), m[a].bytes.size());
+          int32_t length = static_cast<int32_t>(m[a].bytes.size());
+          int32_t want = ModelFind(m[a].bytes + std::string(1, '\0'), needle, 0);
+          for (int kind = kNoVector; kind <= BestVectorKind(); ++kind) {
+            int32_t end = -1;
+            int32_t found = FindBeforeNulWith(static_cast<VectorKind>(kind), text.get(), length,
+                                              needle.data(), static_cast<int32_t>(needle.size()),
+                                              &end);
+            ZIVRA_CHECK(found == want);
+            if (found < 0) {
+              ZIVRA_CHECK(end == static_cast<int32_t>(Searched(m[a].bytes).size()));
+            }
+          }
+        }
         break;
       }
       case 9: {  // FindChar
