@@ -55,10 +55,6 @@ bool MakeFolders(const char* path) {
     folder.Append(component.Concat(separator));
   }
   if (!folder.Valid()) return false;
-  bool named = last >= 0 && components.At(last).length > 0;
-  // Where the file's own folder is there, so is every folder above it: one
-  // query in place of a request a level, most of the time.
-  if (last > 0 && g_env->FileStatusSize(folder.data) >= 0) return named;
   // Each request names the folder text up to one component's separator.
   int32_t end = rooted;
   for (int32_t i = 0; i < last; ++i) {
@@ -71,7 +67,7 @@ bool MakeFolders(const char* path) {
     g_env->MakeFolder(folder.data);
     folder.data[end] = kept;
   }
-  return named;
+  return last >= 0 && components.At(last).length > 0;
 }
 
 bool Save(const char* path, const char* bytes, int32_t length) {

@@ -105,20 +105,6 @@ TEST_F(SaveTest, PathEndingInSeparatorWritesNothing) {
   EXPECT_TRUE(env_.temps_created.empty());
 }
 
-TEST_F(SaveTest, FoldersAreRequestedOnlyWhenTheFilesFolderIsMissing) {
-  folder_.Put("a/b/old.dat", "x");
-  EXPECT_TRUE(Save("a/b/f.dat", "bytes"));
-  EXPECT_TRUE(env_.folders_requested.empty());
-  EXPECT_TRUE(Save("a/b/c/f.dat", "bytes"));  // every level, as before
-  ASSERT_GE(env_.folders_requested.size(), 4u);
-  const std::string& deepest = env_.folders_requested.back();
-  EXPECT_EQ(deepest.substr(deepest.size() - 6), "a\\b\\c\\");
-  EXPECT_EQ(folder_.Read("a/b/c/f.dat"), "bytes");
-  // A file where the folder should be: the save fails, whichever way.
-  EXPECT_FALSE(Save("a/b/old.dat/f.dat", "bytes"));
-  EXPECT_EQ(folder_.Read("a/b/old.dat"), "x");
-}
-
 TEST_F(SaveTest, TargetThatIsAFolder) {
   folder_.Put("f.dat/inside", "x");
   EXPECT_FALSE(Save("f.dat", "bytes"));
