@@ -93,11 +93,6 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Scan(
 
 }  // namespace
 
-int32_t FindBeforeNul(const char* text, int32_t length, const char* needle,
-                      int32_t n, int32_t* end) {
-  return FindBeforeNulWith(BestVectorKind(), text, length, needle, n, end);
-}
-
 int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
                           const char* needle, int32_t n, int32_t* end) {
   int32_t i = 0;

@@ -14,12 +14,16 @@ namespace zivra {
 // the first length bytes of text before their first NUL byte, or -1. *end
 // is the place of that NUL, or length when there is none; it is set only
 // when the needle is not found.
-int32_t FindBeforeNul(const char* text, int32_t length, const char* needle,
-                      int32_t n, int32_t* end);
-
-// The same search with the vectors of kind, one that BestVectorKind allows.
+//
+// FindBeforeNulWith searches with the vectors of kind, one that
+// BestVectorKind allows.
 int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
                           const char* needle, int32_t n, int32_t* end);
+
+inline int32_t FindBeforeNul(const char* text, int32_t length, const char* needle,
+                             int32_t n, int32_t* end) {
+  return FindBeforeNulWith(BestVectorKind(), text, length, needle, n, end);
+}
 
 }  // namespace zivra
 
