@@ -1,6 +1,4 @@
-#include "base/array.h"
 #include "base/string.h"
-#include "base/tokenize.h"
 #include "port/env.h"
 #include "storage/system.h"
 
@@ -32,42 +30,49 @@ void MarkSeparators(String* working) {
 
 }  // namespace
 
-// Every text is built before the first folder request, so a failed
-// allocation requests no folder and gives false.
+// The components are the pieces between separators, doubled ones skipped;
+// one that starts with a double quote runs to the next and may hold
+// separators, and what follows its closing quote up to the separator
+// belongs to none. The folder texts are built in the working copy, over
+// the bytes already read: that copy is the only allocation, so a failed
+// one requests no folder and gives false.
 bool MakeFolders(const char* path) {
   String working(path);
+  if (!working.Valid()) return false;
   MarkSeparators(&working);
-  Array<String> components(1, 1);
-  if (!Tokenize(components, working, '\\', true, '"')) return false;
+  char* bytes = working.data;
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
   // current folder.
-  String folder;
-  const String separator("\\");
-  int32_t rooted = 0;
-  for (; rooted < 2 && working.data[rooted] == '\\'; ++rooted) {
-    folder.Append(separator);
-  }
-  int32_t last = components.Count() - 1;
-  for (int32_t i = 0; i < last; ++i) {
-    String& component = components.At(i);
-    component.ReplaceChar(kTrailBackslash, '\\');
-    folder.Append(component.Concat(separator));
-  }
-  if (!folder.Valid()) return false;
-  // Each request names the folder text up to one component's separator.
-  int32_t end = rooted;
-  for (int32_t i = 0; i < last; ++i) {
-    const String& component = components.At(i);
-    end += component.length + 1;
+  int32_t end = 0;
+  while (end < 2 && bytes[end] == '\\') ++end;
+  int32_t read = 0;
+  for (;;) {
+    while (bytes[read] == '\\') ++read;
+    bool quoted = bytes[read] == '"';
+    if (quoted) ++read;
+    int32_t start = end;
+    bool colon = false;
+    while (bytes[read] != '\0' && bytes[read] != (quoted ? '"' : '\\')) {
+      char byte = bytes[read++];
+      colon = colon || byte == ':';
+      bytes[end++] = byte == kTrailBackslash ? '\\' : byte;
+    }
+    if (quoted && bytes[read] == '"') {
+      ++read;
+      while (bytes[read] != '\0' && bytes[read] != '\\') ++read;
+    }
+    // The last component is the file's name.
+    if (bytes[read] == '\0') return end > start;
+    ++read;
+    bytes[end++] = '\\';
     // A drive (C:) is never requested; neither is anything with a colon.
-    if (component.FindChar(':', 0) != -1) continue;
-    char kept = folder.data[end];
-    folder.data[end] = '\0';
-    g_env->MakeFolder(folder.data);
-    folder.data[end] = kept;
+    if (colon) continue;
+    char kept = bytes[end];
+    bytes[end] = '\0';
+    g_env->MakeFolder(bytes);
+    bytes[end] = kept;
   }
-  return last >= 0 && components.At(last).length > 0;
 }
 
 bool Save(const char* path, const char* bytes, int32_t length) {

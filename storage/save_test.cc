@@ -31,6 +31,10 @@ TEST(SaveFoldersTest, RequestedFolders) {
       {"Data\\Sub\\", V{"Data\\", "Data\\Sub\\"}},
       {"C:\\\\Data\\\\f.dat", V{"C:\\Data\\"}},
       {"C:\\\"a\\b\"\\f.dat", V{"C:\\a\\b\\"}},
+      // What follows a closing quote up to the separator belongs to no
+      // folder; a quote never closed runs to the end, the file's name.
+      {"C:\\\"a\"x\\f.dat", V{"C:\\a\\"}},
+      {"C:\\\"a\\f.dat", V{}},
       {"\\Data\\f.dat", V{"\\Data\\"}},
       {"\\\\server\\share\\d\\f.dat",
        V{"\\\\server\\", "\\\\server\\share\\", "\\\\server\\share\\d\\"}},
@@ -255,8 +259,9 @@ TEST_F(SaveTest, PermissionBits) {
 #endif
 
 
-// The working path, its components, the folder texts: whichever allocation
-// fails, Save gives false before it requests a folder or opens a file.
+// Whichever allocation fails (the folder texts are built in one working
+// copy of the path), Save gives false before it requests a folder or opens
+// a file.
 TEST_F(SaveTest, EachAllocationFailing) {
   struct Case {
     const char* name;
@@ -284,7 +289,7 @@ TEST_F(SaveTest, EachAllocationFailing) {
       }
       std::filesystem::remove_all(folder_.Path("new"));
     });
-    EXPECT_GT(made, 6) << c.name;
+    EXPECT_GE(made, 1) << c.name;
   }
 }
 

@@ -287,7 +287,7 @@ TEST_F(ScrambledFileOutOfMemoryTest, Write) {
       EXPECT_EQ(Snapshot(), before) << k;
     }
   });
-  EXPECT_GT(made, 3);
+  EXPECT_GE(made, 1);
 }
 
 TEST_F(ScrambledFileOutOfMemoryTest, Read) {
