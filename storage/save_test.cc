@@ -1,6 +1,10 @@
+#include <random>
 #include <string>
 #include <vector>
 
+#include "base/array.h"
+#include "base/string.h"
+#include "base/tokenize.h"
 #include "gtest/gtest.h"
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
@@ -45,6 +49,47 @@ TEST(SaveFoldersTest, RequestedFolders) {
     env.fail_create_temp = true;
     EXPECT_FALSE(System::Save(c.path, "x", 1));
     EXPECT_EQ(env.folders_requested, c.folders) << c.path;
+  }
+}
+
+// The folders of a path as the tokenizer cuts it: the components between
+// separators, doubled ones skipped, quoted ones whole; every prefix before
+// the last component is requested, but for those holding a colon, and a
+// rooted or network path keeps its leading separators.
+bool TokenizedFolders(const std::string& path, V* folders) {
+  std::string slashed = path;
+  for (char& c : slashed) {
+    if (c == '/') c = '\\';
+  }
+  String working(slashed.c_str());
+  Array<String> components(1, 1);
+  Tokenize(components, working, '\\', true, '"');
+  std::string folder;
+  for (size_t i = 0; i < 2 && i < slashed.size() && slashed[i] == '\\'; ++i) folder += '\\';
+  int32_t last = components.Count() - 1;
+  for (int32_t i = 0; i < last; ++i) {
+    std::string component = components.At(i).data;
+    folder += component + "\\";
+    if (component.find(':') == std::string::npos) folders->push_back(folder);
+  }
+  return last >= 0 && components.At(last).length > 0;
+}
+
+TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
+  // Short paths of the bytes that matter to the cut, against the folders
+  // the tokenizer gives.
+  std::mt19937 draw(3);
+  const char bytes[] = "ab\\/\":";
+  for (int round = 0; round < 20000; ++round) {
+    std::string path(draw() % 13, 'a');
+    for (char& c : path) c = bytes[draw() % (sizeof bytes - 1)];
+    V want;
+    bool named = TokenizedFolders(path, &want);
+    FakeEnv env;
+    env.make_folders = false;
+    EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
+    EXPECT_EQ(env.folders_requested, want) << path;
+    if (HasFailure()) break;
   }
 }
 
