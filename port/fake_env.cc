@@ -133,7 +133,10 @@ long FakeEnv::EnumSubkey(RegKey, uint32_t index, char* name,
 void FakeEnv::CloseKey(RegKey) { --open_keys; }
 
 int64_t FakeEnv::FileStatusSize(const char* path) {
-  if (locks_held == 0) ++unlocked_steps;
+  // A folder's status, asked before folders are made, is no step on a file.
+  size_t length = strlen(path);
+  bool folder = length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/');
+  if (locks_held == 0 && !folder) ++unlocked_steps;
   int64_t size = Env::FileStatusSize(path);
   return override_status_size && size >= 0 ? status_size : size;
 }

@@ -99,7 +99,8 @@ class FakeEnv : public Env {
   int lock_wait_ms = -1;                 // what the last LockFile asked for
   int locks_held = 0;
   int bad_unlocks = 0;  // locks released twice or never taken
-  // File steps (status, opens, replace) taken while no lock was held.
+  // File steps (status, opens, replace) taken while no lock was held; the
+  // status of a folder (a text that ends in a separator) is none.
   int unlocked_steps = 0;
   std::map<FileLock*, int> live_locks;
 

@@ -1,3 +1,5 @@
+#include <string.h>
+
 #include "base/string.h"
 #include "port/env.h"
 #include "storage/system.h"
@@ -28,19 +30,14 @@ void MarkSeparators(String* working) {
   }
 }
 
-}  // namespace
-
 // The components are the pieces between separators, doubled ones skipped;
 // one that starts with a double quote runs to the next and may hold
 // separators, and what follows its closing quote up to the separator
 // belongs to none. The folder texts are built in the working copy, over
-// the bytes already read: that copy is the only allocation, so a failed
-// one requests no folder and gives false.
-bool MakeFolders(const char* path) {
-  String working(path);
-  if (!working.Valid()) return false;
-  MarkSeparators(&working);
-  char* bytes = working.data;
+// the bytes already read. Requests each folder when request is set; true
+// when the last component, the file's name, is not empty, with the file's
+// folder text left in the first *folder_end bytes.
+bool WalkFolders(char* bytes, bool request, int32_t* folder_end) {
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
   // current folder.
@@ -63,16 +60,39 @@ bool MakeFolders(const char* path) {
       while (bytes[read] != '\0' && bytes[read] != '\\') ++read;
     }
     // The last component is the file's name.
-    if (bytes[read] == '\0') return end > start;
+    if (bytes[read] == '\0') {
+      *folder_end = start;
+      return end > start;
+    }
     ++read;
     bytes[end++] = '\\';
     // A drive (C:) is never requested; neither is anything with a colon.
-    if (colon) continue;
+    if (colon || !request) continue;
     char kept = bytes[end];
     bytes[end] = '\0';
     g_env->MakeFolder(bytes);
     bytes[end] = kept;
   }
+}
+
+}  // namespace
+
+// The working copy is the only allocation, so a failed one requests no
+// folder and gives false.
+bool MakeFolders(const char* path) {
+  String working(path);
+  if (!working.Valid()) return false;
+  MarkSeparators(&working);
+  int32_t folder_end;
+  bool named = WalkFolders(working.data, false, &folder_end);
+  // Where the file's own folder is there, so is every folder above it: one
+  // status query in place of a request a level, most of the time.
+  working.data[folder_end] = '\0';
+  if (folder_end > 0 && g_env->FileStatusSize(working.data) >= 0) return named;
+  memcpy(working.data, path, static_cast<size_t>(working.length));
+  MarkSeparators(&working);
+  WalkFolders(working.data, true, &folder_end);
+  return named;
 }
 
 bool Save(const char* path, const char* bytes, int32_t length) {

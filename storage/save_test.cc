@@ -55,8 +55,9 @@ TEST(SaveFoldersTest, RequestedFolders) {
 // The folders of a path as the tokenizer cuts it: the components between
 // separators, doubled ones skipped, quoted ones whole; every prefix before
 // the last component is requested, but for those holding a colon, and a
-// rooted or network path keeps its leading separators.
-bool TokenizedFolders(const std::string& path, V* folders) {
+// rooted or network path keeps its leading separators. *own is the file's
+// own folder text.
+bool TokenizedFolders(const std::string& path, V* folders, std::string* own) {
   std::string slashed = path;
   for (char& c : slashed) {
     if (c == '/') c = '\\';
@@ -72,6 +73,7 @@ bool TokenizedFolders(const std::string& path, V* folders) {
     folder += component + "\\";
     if (component.find(':') == std::string::npos) folders->push_back(folder);
   }
+  *own = folder;
   return last >= 0 && components.At(last).length > 0;
 }
 
@@ -84,9 +86,12 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     std::string path(draw() % 13, 'a');
     for (char& c : path) c = bytes[draw() % (sizeof bytes - 1)];
     V want;
-    bool named = TokenizedFolders(path, &want);
+    std::string own;
+    bool named = TokenizedFolders(path, &want, &own);
     FakeEnv env;
     env.make_folders = false;
+    // A folder that is there already, such as the root, needs no requests.
+    if (!own.empty() && env.FileStatusSize(own.c_str()) >= 0) want.clear();
     EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
@@ -152,6 +157,20 @@ TEST_F(SaveTest, PathEndingInSeparatorWritesNothing) {
   EXPECT_FALSE(Save("Data/Sub/", "bytes"));
   EXPECT_EQ(folder_.List(), (V{"Data", "Data/Sub"}));
   EXPECT_TRUE(env_.temps_created.empty());
+}
+
+TEST_F(SaveTest, FoldersAreRequestedOnlyWhenTheFilesFolderIsMissing) {
+  folder_.Put("a/b/old.dat", "x");
+  EXPECT_TRUE(Save("a/b/f.dat", "bytes"));
+  EXPECT_TRUE(env_.folders_requested.empty());
+  EXPECT_TRUE(Save("a/b/c/f.dat", "bytes"));  // every level, as before
+  ASSERT_GE(env_.folders_requested.size(), 4u);
+  const std::string& deepest = env_.folders_requested.back();
+  EXPECT_EQ(deepest.substr(deepest.size() - 6), "a\\b\\c\\");
+  EXPECT_EQ(folder_.Read("a/b/c/f.dat"), "bytes");
+  // A file where the folder should be: the save fails, whichever way.
+  EXPECT_FALSE(Save("a/b/old.dat/f.dat", "bytes"));
+  EXPECT_EQ(folder_.Read("a/b/old.dat"), "x");
 }
 
 TEST_F(SaveTest, TargetThatIsAFolder) {

@@ -28,9 +28,10 @@ bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size);
 bool Save(const char* path, const char* bytes, int32_t length);
 
 // Save in two steps, for callers that lock the file in between. MakeFolders
-// requests every folder on the path, one level at a time, and is false when
-// the path names no file (it ends in a separator) or memory ran out, in
-// which case it requested none; SaveInFolders is the rest of Save.
+// requests every folder on the path, one level at a time, unless the file's
+// own folder is there already; it is false when the path names no file (it
+// ends in a separator) or memory ran out, in which case it requested none.
+// SaveInFolders is the rest of Save.
 bool MakeFolders(const char* path);
 bool SaveInFolders(const char* path, const char* bytes, int32_t length);
 
