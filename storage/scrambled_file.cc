@@ -1,5 +1,6 @@
 #include "storage/scrambled_file.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "base/find.h"
@@ -85,11 +86,14 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
   if (size <= 0) return kAbsent;
   int32_t n = static_cast<int32_t>(strlen(text.data));
   if (n == 0) return kFound;
-  // A short content needs no more window than itself.
+  // A short content needs no more window than itself. The window starts
+  // on a multiple of 32 bytes, where the search reads its blocks whole
+  // from one cache line or two, never three.
   int32_t most = size < kSearchWindow ? size : kSearchWindow;
-  char* window =
-      static_cast<char*>(g_env->Malloc(static_cast<size_t>(most) + n));
-  if (window == nullptr) return kSearchNoMemory;
+  char* block =
+      static_cast<char*>(g_env->Malloc(static_cast<size_t>(most) + n + 31));
+  if (block == nullptr) return kSearchNoMemory;
+  char* window = block + (-reinterpret_cast<uintptr_t>(block) & 31);
   Search result = kAbsent;
   ScrambleCursor cursor(key_text);
   int32_t kept = 0;
@@ -106,7 +110,7 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
     memmove(window, window + end - kept, static_cast<size_t>(kept));
     at += piece;
   }
-  g_env->Free(window);
+  g_env->Free(block);
   return result;
 }
 
