@@ -41,26 +41,36 @@ void XorWords(MotherRandom* state, unsigned char* p, int32_t words) {
   *state = random;
 }
 
+// In place: the serial loop after the lanes, alone in its function, so
+// that the loop of short buffers keeps its registers.
+void XorInPlace(MotherRandom* random, unsigned char* bytes, int32_t count,
+                LaneKind kind) {
+  int32_t words = count / 4;
+  int32_t done =
+      count >= kLaneThreshold ? XorLanes(kind, random, bytes, bytes, words) : 0;
+  XorWords(random, bytes + 4 * done, words - done);
+  if (count % 4 != 0) {
+    uint32_t a = random->Next();
+    for (int32_t i = words * 4; i < count; ++i, a >>= 8) {
+      bytes[i] ^= static_cast<unsigned char>(a);
+    }
+  }
+}
+
 }  // namespace
 
 void XorKeystream(MotherRandom* random, const unsigned char* from,
                   unsigned char* to, int32_t count, LaneKind kind) {
   if (count <= 0) return;
-  int32_t words = count / 4;
-  int32_t done =
-      count >= kLaneThreshold ? XorLanes(kind, random, from, to, words) : 0;
-  // The rest, at most a few rounds of the lanes or a short buffer, is
-  // copied over and scrambled in place: the serial loop stays the one
-  // in-place loop, whose speed short buffers feel.
-  unsigned char* rest = to + 4 * done;
-  if (to != from) memcpy(rest, from + 4 * done, static_cast<size_t>(count - 4 * done));
-  XorWords(random, rest, words - done);
-  if (count % 4 != 0) {
-    uint32_t a = random->Next();
-    for (int32_t i = words * 4; i < count; ++i, a >>= 8) {
-      to[i] ^= static_cast<unsigned char>(a);
-    }
-  }
+  if (from == to) return XorInPlace(random, to, count, kind);
+  // From a copy: the lanes read one buffer and write the other; the rest,
+  // a few rounds of them or a short buffer, is moved over and done in
+  // place by the same serial loop.
+  int32_t done = count >= kLaneThreshold
+                     ? 4 * XorLanes(kind, random, from, to, count / 4)
+                     : 0;
+  memcpy(to + done, from + done, static_cast<size_t>(count - done));
+  XorInPlace(random, to + done, count - done, kNoLanes);
 }
 
 }  // namespace zivra

@@ -30,6 +30,12 @@ __attribute__((noinline)) void Seed(MotherRandom* random, const String& path) {
   random->Init(PathKey(path));
 }
 
+// The lanes' kind, asked of the processor only where the lanes may run:
+// a short buffer is the serial loop's, and the question costs it a call.
+inline LaneKind LanesFor(int32_t count) {
+  return count >= kLaneThreshold ? BestLaneKind() : kNoLanes;
+}
+
 }  // namespace
 
 void Scramble(const String& path, char* bytes, int32_t count) {
@@ -37,7 +43,7 @@ void Scramble(const String& path, char* bytes, int32_t count) {
   MotherRandom random;
   Seed(&random, path);
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
-  XorKeystream(&random, p, p, count, BestLaneKind());
+  XorKeystream(&random, p, p, count, LanesFor(count));
 }
 
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
@@ -54,14 +60,14 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
       *p++ ^= static_cast<unsigned char>(a);
     }
   }
-  XorKeystream(&random, p, p, count, BestLaneKind());
+  XorKeystream(&random, p, p, count, LanesFor(count));
 }
 
 ScrambleCursor::ScrambleCursor(const String& path) { Seed(&random_, path); }
 
 void ScrambleCursor::Copy(const char* from, char* to, int32_t count) {
   XorKeystream(&random_, reinterpret_cast<const unsigned char*>(from),
-               reinterpret_cast<unsigned char*>(to), count, BestLaneKind());
+               reinterpret_cast<unsigned char*>(to), count, LanesFor(count));
 }
 
 }  // namespace zivra
