@@ -11,6 +11,13 @@ namespace zivra {
 
 namespace {
 
+// The first four bytes at p, as one word.
+inline uint32_t Head(const char* p) {
+  uint32_t word;
+  memcpy(&word, p, sizeof word);
+  return word;
+}
+
 // One block of places, as the vector scans leave it: bit k of each mask
 // stands for the place at + k.
 struct Block {
@@ -102,6 +109,7 @@ int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
     // Blocks start below limit: one reads width bytes from its place and
     // from n - 1 places on.
     int32_t limit = length - n - width + 2;
+    const uint32_t head = n >= 4 ? Head(needle) : 0;
     Block block = {0, 0, 0};
     for (;;) {
       if (kind == kAvx2) {
@@ -114,9 +122,11 @@ int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
       // Only the places before the first NUL are content.
       if (block.nuls != 0) candidates &= (block.nuls & (0 - block.nuls)) - 1;
       // The first and last bytes match; a NUL inside a candidate fails it,
-      // since the needle has none.
+      // since the needle has none. Most candidates differ in their first
+      // four bytes, which are compared here without a call.
       for (; candidates != 0; candidates &= candidates - 1) {
         int32_t at = i + __builtin_ctz(candidates);
+        if (n >= 4 && Head(text + at) != head) continue;
         if (memcmp(text + at, needle, static_cast<size_t>(n)) == 0) return at;
       }
       if (block.nuls != 0) {
