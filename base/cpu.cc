@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#if defined(__i386__) || defined(__x86_64__)
+#if ZIVRA_X86
 #include <cpuid.h>
 #endif
 
@@ -11,7 +11,7 @@ namespace zivra {
 namespace {
 
 VectorKind DetectVectorKind() {
-#if defined(__i386__) || defined(__x86_64__)
+#if ZIVRA_X86
   unsigned a, b, c, d;
   if (!__get_cpuid(1, &a, &b, &c, &d) || (d & bit_SSE2) == 0) return kNoVector;
   // AVX2 needs the processor's instructions and the operating system's

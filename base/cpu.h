@@ -3,6 +3,18 @@
 #ifndef ZIVRA_BASE_CPU_H_
 #define ZIVRA_BASE_CPU_H_
 
+#if defined(__i386__) || defined(__x86_64__)
+#define ZIVRA_X86 1
+#endif
+
+// The 32-bit Windows ABI promises a 4-byte aligned stack only; a vector
+// kernel marked with this realigns its own frame, whatever the caller left.
+#if defined(__i386__)
+#define ZIVRA_REALIGN __attribute__((force_align_arg_pointer))
+#else
+#define ZIVRA_REALIGN
+#endif
+
 namespace zivra {
 
 // In order of width: a kind also runs every kind before it.

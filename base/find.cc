@@ -2,8 +2,9 @@
 
 #include <string.h>
 
-#if defined(__i386__) || defined(__x86_64__)
-#define ZIVRA_X86_FIND 1
+#include "base/cpu.h"
+
+#if ZIVRA_X86
 #include <immintrin.h>
 #endif
 
@@ -26,13 +27,7 @@ struct Block {
   uint32_t nuls;
 };
 
-#if ZIVRA_X86_FIND
-
-#if defined(__i386__)
-#define ZIVRA_REALIGN __attribute__((force_align_arg_pointer))
-#else
-#define ZIVRA_REALIGN
-#endif
+#if ZIVRA_X86
 
 // From block->at on, in steps of a vector, to the first block that holds a
 // candidate or a NUL, or to the first place at or past limit, where a block
@@ -96,14 +91,14 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Scan(
   _mm256_zeroupper();
 }
 
-#endif  // ZIVRA_X86_FIND
+#endif  // ZIVRA_X86
 
 }  // namespace
 
 int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
                           const char* needle, int32_t n, int32_t* end) {
   int32_t i = 0;
-#if ZIVRA_X86_FIND
+#if ZIVRA_X86
   if (kind != kNoVector) {
     int32_t width = kind == kAvx2 ? 32 : 16;
     // Blocks start below limit: one reads width bytes from its place and

@@ -2,10 +2,10 @@
 
 #include <stddef.h>
 
+#include "base/cpu.h"
 #include "scramble/jump.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#define ZIVRA_X86_LANES 1
+#if ZIVRA_X86
 #include <immintrin.h>
 #endif
 
@@ -13,15 +13,7 @@ namespace zivra {
 
 namespace {
 
-#if ZIVRA_X86_LANES
-
-// The 32-bit Windows ABI promises a 4-byte aligned stack only; the vector
-// code realigns its own frame, whatever the caller left.
-#if defined(__i386__)
-#define ZIVRA_REALIGN __attribute__((force_align_arg_pointer))
-#else
-#define ZIVRA_REALIGN
-#endif
+#if ZIVRA_X86
 
 // Vectors a kernel keeps in flight. A lane's chain of steps waits on the
 // multiply's latency, so more vectors run faster while their state fits the
@@ -214,7 +206,7 @@ int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
   MotherRandom states[kMaxLanes + 1];
   states[0] = *random;
   JumpStrided(*random, static_cast<uint64_t>(lane_words), states + 1, lanes);
-#if ZIVRA_X86_LANES
+#if ZIVRA_X86
   if (kind == kAvx2Lanes) {
     Avx2Lanes<kAvx2Vectors>(states, from, to, lane_words);
   } else {
