@@ -3,6 +3,7 @@
 # the throw-away prefix PREFIX, creating the prefix on first use. Nothing
 # touches ~/.wine. WINEARCH=win64 in the environment makes a 64-bit prefix
 # and runs the program with the 64-bit loader; the default is win32.
+# A prefix that cannot be made exits 125, apart from any program's code.
 set -euo pipefail
 prefix=$1; shift
 export WINEPREFIX=$prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
@@ -10,13 +11,34 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # Debian's wine command always picks the 32-bit loader when it is there.
 loader=wine
 [ "$WINEARCH" = win64 ] && loader=/usr/lib/wine/wine64
+
+# Whether the prefix runs a program and hands back its exit code.
+usable() {
+  local rc=0
+  "$loader" cmd /c exit 7 >/dev/null 2>&1 || rc=$?
+  [ "$rc" = 7 ]
+}
+
 mkdir -p "$prefix"
 (
   flock 9
-  if [ ! -f "$prefix/.ready" ]; then
+  [ -f "$prefix/.ready" ] && exit 0
+  # wineboot returns before the prefix's first processes are done with it,
+  # and on a loaded machine it can come back with a prefix that does not
+  # run programs yet: the prefix counts as made once a program runs in it,
+  # and a failed one is made afresh, once.
+  for attempt in 1 2; do
     "$loader" wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
-    touch "$prefix/.ready"
-  fi
-) 9>"$prefix.lock"
+    wineserver -w || true
+    if usable; then
+      touch "$prefix/.ready"
+      exit 0
+    fi
+    echo "wine-run.sh: $prefix runs no program (attempt $attempt)" >&2
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$prefix/drive_c" "$prefix/dosdevices" "$prefix"/*.reg \
+      "$prefix/.update-timestamp"
+  done
+  exit 125
+) 9>"$prefix.lock" || exit 125
 exec "$loader" "$@"

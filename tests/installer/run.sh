@@ -57,6 +57,7 @@ flock 8
 "$wine_run" "$prefix" "$work/$name.exe" /S || rc=$?
 if [ "$rc" != 0 ]; then
   echo "$name: the installer exited with $rc" >&2
+  [ -f "$work/$name.out" ] && { echo "$name: it wrote" >&2; od -c "$work/$name.out" >&2; }
   exit 1
 fi
 
