@@ -86,8 +86,8 @@ test-native: native
 test-win32: package
 	@# Both prefixes are made before the tests start, not by the first of
 	@# thirty tests started at once.
-	@bash scripts/wine-run.sh $(WIN32)/wineprefix cmd /c exit 0 & w32=$$!; \
-	  bash scripts/wine64-run.sh $(WIN64)/wineprefix cmd /c exit 0 & w64=$$!; \
+	@bash scripts/wine-run.sh $(CURDIR)/$(WIN32)/wineprefix cmd /c exit 0 & w32=$$!; \
+	  bash scripts/wine64-run.sh $(CURDIR)/$(WIN64)/wineprefix cmd /c exit 0 & w64=$$!; \
 	  status=0; wait $$w32 || status=1; wait $$w64 || status=1; exit $$status
 	@status=0; \
 	  (cd $(WIN64) && ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1) & \
