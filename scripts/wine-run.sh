@@ -6,6 +6,8 @@
 # A prefix that cannot be made exits 125, apart from any program's code.
 set -euo pipefail
 prefix=$1; shift
+# wine takes only an absolute prefix.
+[[ $prefix = /* ]] || prefix=$PWD/$prefix
 export WINEPREFIX=$prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 # Debian's wine command always picks the 32-bit loader when it is there.
