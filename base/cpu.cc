@@ -30,8 +30,7 @@ VectorKind DetectVectorKind() {
 
 }  // namespace
 
-// -1 until the first call finds the kind.
-static int g_bestVectorKind = -1;
+int g_bestVectorKind = -1;
 
 VectorKind BestVectorKind() {
   int kind = g_bestVectorKind;

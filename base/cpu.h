@@ -23,6 +23,10 @@ enum VectorKind { kNoVector, kSse2, kAvx2 };
 // Learnt from cpuid (and xgetbv for the AVX registers) on the first call.
 VectorKind BestVectorKind();
 
+// BestVectorKind's answer, -1 until its first call finds it; tests set a
+// narrower kind to run the code of a processor without the wider ones.
+extern int g_bestVectorKind;
+
 }  // namespace zivra
 
 #endif  // ZIVRA_BASE_CPU_H_

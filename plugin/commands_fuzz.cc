@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cpu.h"
 #include "fuzz/check.h"
 #include "fuzz/keystream_reference.h"
 #include "plugin/commands.h"
@@ -90,8 +91,8 @@ std::string Plain(const std::string& path_text, const std::string& name) {
   return reference::Scramble(path_text, g_folder->Read(name));
 }
 
-// A word put into a long content near the border of the append's search
-// windows (192 KiB), which the texts then often name.
+// A word put into a long content near a border of the append's search,
+// which the texts then often name.
 std::string g_planted;
 
 std::string PickText(FuzzedDataProvider& in) {
@@ -142,6 +143,9 @@ void ClearFaults(FakeEnv& env) {
 
 void Run(FuzzedDataProvider& in, FakeEnv& env) {
   Empty();
+  // The code of this processor's vector kind or of a narrower one.
+  static const int best = BestVectorKind();
+  g_bestVectorKind = in.ConsumeIntegralInRange(0, best);
   // The main file: its path text in either spelling, both one key.
   const std::string name = "d/f.dat";
   const std::string spellings[] = {g_folder->Path(name),
@@ -162,14 +166,27 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
     case 3:
       g_folder->Put(name + "/inside", "x");  // a folder of the file's name
       break;
-    case 4: {  // a long content, a word near a window border, maybe a NUL
-      const int32_t kWindow = 192 * 1024;
-      std::string plain(static_cast<size_t>(in.ConsumeIntegralInRange(
-                            kWindow - 64, 2 * kWindow + 64)),
-                        'x');
+    case 4: {  // a long content, a word near a border of the search, maybe a NUL
+      std::string plain(static_cast<size_t>(in.ConsumeIntegralInRange(20000, 300000)), 'x');
+      const int32_t size = static_cast<int32_t>(plain.size());
       std::string word = in.ConsumeRandomLengthString(8);
       for (char& c : word) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
-      int32_t border = kWindow * in.ConsumeIntegralInRange(1, 2);
+      // The joints of the search's stretches, four lanes' or two, the
+      // borders of its 4 KiB pieces, and the tail.
+      int lanes = in.ConsumeBool() ? 4 : 2;
+      int32_t stretch = (size / 4 / lanes & ~3) * 4;
+      int32_t border;
+      switch (in.ConsumeIntegralInRange(0, 2)) {
+        case 0:
+          border = stretch * in.ConsumeIntegralInRange(1, lanes);
+          break;
+        case 1:
+          border = stretch * in.ConsumeIntegralInRange(0, lanes - 1) +
+                   4096 * in.ConsumeIntegralInRange(1, stretch / 4096 > 1 ? stretch / 4096 : 1);
+          break;
+        default:
+          border = size;
+      }
       int32_t at = border + in.ConsumeIntegralInRange(-12, 4);
       if (!word.empty() && at >= 0 &&
           at + word.size() <= plain.size() && in.ConsumeBool()) {

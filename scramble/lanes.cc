@@ -24,25 +24,19 @@ namespace {
 // more bytes), SSE2 2.5 times natively (two: 3.3).
 const int kSse2Vectors = 1;
 const int kAvx2Vectors = 1;
-const int kMaxLanes = 4 * kAvx2Vectors > 2 * kSse2Vectors ? 4 * kAvx2Vectors
-                                                           : 2 * kSse2Vectors;
+static_assert(4 * kAvx2Vectors <= kMaxLanes && 2 * kSse2Vectors <= kMaxLanes,
+              "a run holds every lane of each kind");
 
-// A lane's generator, rearranged for the vector step. With x the newest
-// output and c the carry, sum holds c:x, and the products that later steps
-// add are summed ahead: r1 = a2*x1 + a3*x2 + a4*x3 (the next step's),
-// r2 = a3*x1 + a4*x2 and r3 = a4*x1. A step is then
+// The vector step on a lane's rearranged generator (see LaneRun) is
 //   sum' = a1*x + r1 + (sum >> 32), r1' = a2*x + r2, r2' = a3*x + r3,
 //   r3' = a4*x
 // with x the low half of sum: pmuludq reads only the low halves, so sum
 // needs no masking. Every value stays below 2^63 + 2^46.
-struct LaneStates {
-  uint64_t sum[kMaxLanes], r1[kMaxLanes], r2[kMaxLanes], r3[kMaxLanes];
-};
 
-// Scalar, shared by the kernels, and out of line: on the 32-bit target each
-// 64-bit product is a handful of instructions.
+// Scalar, and out of line: on the 32-bit target each 64-bit product is a
+// handful of instructions.
 __attribute__((noinline)) void Rearrange(const MotherRandom* starts, int count,
-                                         LaneStates* s) {
+                                         LaneRun* s) {
   for (int l = 0; l < count; ++l) {
     const MotherRandom& g = starts[l];
     s->sum[l] = uint64_t{g.carry} << 32 | g.x0;
@@ -65,32 +59,29 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Broadcast256(uint3
   return _mm256_broadcastd_epi32(_mm_cvtsi32_si128(static_cast<int>(k)));
 }
 
-// to[at..] = from[at..] XOR k, 16 bytes.
+// to[0..16) = from[0..16) XOR k.
 __attribute__((target("sse2"), always_inline)) inline void Xor16(
-    const unsigned char* from, unsigned char* to, size_t at, __m128i k) {
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_xor_si128(bytes, k));
+    const unsigned char* from, unsigned char* to, __m128i k) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_xor_si128(bytes, k));
 }
 
 // Two lanes a vector. Each round takes four steps, then turns the four
 // sums of each lane into its next 16 keystream bytes.
 template <int V>
 __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
-    const MotherRandom* starts, const unsigned char* from, unsigned char* to,
-    int32_t lane_words) {
-  LaneStates s;
-  Rearrange(starts, 2 * V, &s);
+    LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
+    size_t to_stride, int32_t words) {
   __m128i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
-    sum[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.sum + 2 * v));
-    r1[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r1 + 2 * v));
-    r2[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r2 + 2 * v));
-    r3[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r3 + 2 * v));
+    sum[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s->sum + 2 * v));
+    r1[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s->r1 + 2 * v));
+    r2[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s->r2 + 2 * v));
+    r3[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s->r3 + 2 * v));
   }
   const __m128i a1 = Broadcast128(kMotherA1), a2 = Broadcast128(kMotherA2);
   const __m128i a3 = Broadcast128(kMotherA3), a4 = Broadcast128(kMotherA4);
-  const size_t stride = static_cast<size_t>(lane_words) * 4;
-  for (int32_t i = 0; i < lane_words; i += 4) {
+  for (int32_t i = 0; i < words; i += 4) {
     __m128i out[4][V];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
@@ -115,30 +106,35 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
       __m128i s23 = _mm_unpacklo_epi32(out[2][v], out[3][v]);
       __m128i t01 = _mm_unpackhi_epi32(out[0][v], out[1][v]);
       __m128i t23 = _mm_unpackhi_epi32(out[2][v], out[3][v]);
-      Xor16(f, p, (2 * v) * stride, _mm_unpacklo_epi64(s01, s23));
-      Xor16(f, p, (2 * v + 1) * stride, _mm_unpacklo_epi64(t01, t23));
+      Xor16(f + (2 * v) * from_stride, p + (2 * v) * to_stride,
+            _mm_unpacklo_epi64(s01, s23));
+      Xor16(f + (2 * v + 1) * from_stride, p + (2 * v + 1) * to_stride,
+            _mm_unpacklo_epi64(t01, t23));
     }
+  }
+  for (int v = 0; v < V; ++v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s->sum + 2 * v), sum[v]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s->r1 + 2 * v), r1[v]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s->r2 + 2 * v), r2[v]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s->r3 + 2 * v), r3[v]);
   }
 }
 
 // Four lanes a vector, the same rounds; each 128-bit half holds two lanes.
 template <int V>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
-    const MotherRandom* starts, const unsigned char* from, unsigned char* to,
-    int32_t lane_words) {
-  LaneStates s;
-  Rearrange(starts, 4 * V, &s);
+    LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
+    size_t to_stride, int32_t words) {
   __m256i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
-    sum[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.sum + 4 * v));
-    r1[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r1 + 4 * v));
-    r2[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r2 + 4 * v));
-    r3[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r3 + 4 * v));
+    sum[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->sum + 4 * v));
+    r1[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->r1 + 4 * v));
+    r2[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->r2 + 4 * v));
+    r3[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->r3 + 4 * v));
   }
   const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
-  const size_t stride = static_cast<size_t>(lane_words) * 4;
-  for (int32_t i = 0; i < lane_words; i += 4) {
+  for (int32_t i = 0; i < words; i += 4) {
     __m256i out[4][V];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
@@ -164,11 +160,21 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
       __m256i t23 = _mm256_unpackhi_epi32(out[2][v], out[3][v]);
       __m256i even = _mm256_unpacklo_epi64(s01, s23);  // lanes 0 and 2
       __m256i odd = _mm256_unpacklo_epi64(t01, t23);   // lanes 1 and 3
-      Xor16(f, p, (4 * v) * stride, _mm256_castsi256_si128(even));
-      Xor16(f, p, (4 * v + 1) * stride, _mm256_castsi256_si128(odd));
-      Xor16(f, p, (4 * v + 2) * stride, _mm256_extracti128_si256(even, 1));
-      Xor16(f, p, (4 * v + 3) * stride, _mm256_extracti128_si256(odd, 1));
+      Xor16(f + (4 * v) * from_stride, p + (4 * v) * to_stride,
+            _mm256_castsi256_si128(even));
+      Xor16(f + (4 * v + 1) * from_stride, p + (4 * v + 1) * to_stride,
+            _mm256_castsi256_si128(odd));
+      Xor16(f + (4 * v + 2) * from_stride, p + (4 * v + 2) * to_stride,
+            _mm256_extracti128_si256(even, 1));
+      Xor16(f + (4 * v + 3) * from_stride, p + (4 * v + 3) * to_stride,
+            _mm256_extracti128_si256(odd, 1));
     }
+  }
+  for (int v = 0; v < V; ++v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->sum + 4 * v), sum[v]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r1 + 4 * v), r1[v]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r2 + 4 * v), r2[v]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r3 + 4 * v), r3[v]);
   }
   // Built for size, the compiler leaves this out; without it the SSE code
   // that runs next, ours or the caller's, pays for the dirty upper halves.
@@ -179,7 +185,6 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
 
 const int kSse2Vectors = 0;
 const int kAvx2Vectors = 0;
-const int kMaxLanes = 1;
 
 #endif
 
@@ -196,8 +201,8 @@ int LaneCount(LaneKind kind) {
   }
 }
 
-int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
-                 unsigned char* to, int32_t words) {
+int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
+                   LaneRun* run) {
   int lanes = LaneCount(kind);
   int32_t lane_words = lanes > 0 ? (words / lanes) & ~3 : 0;
   if (lane_words == 0) return 0;
@@ -206,18 +211,41 @@ int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
   MotherRandom states[kMaxLanes + 1];
   states[0] = *random;
   JumpStrided(*random, static_cast<uint64_t>(lane_words), states + 1, lanes);
+  run->kind = kind;
+  run->lanes = lanes;
 #if ZIVRA_X86
-  if (kind == kAvx2Lanes) {
-    Avx2Lanes<kAvx2Vectors>(states, from, to, lane_words);
-  } else {
-    Sse2Lanes<kSse2Vectors>(states, from, to, lane_words);
-  }
-#else
-  (void)from;
-  (void)to;
+  Rearrange(states, lanes, run);
 #endif
   *random = states[lanes];
-  return lane_words * lanes;
+  return lane_words;
+}
+
+void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
+              unsigned char* to, size_t to_stride, int32_t words) {
+#if ZIVRA_X86
+  if (run->kind == kAvx2Lanes) {
+    Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words);
+  } else {
+    Sse2Lanes<kSse2Vectors>(run, from, from_stride, to, to_stride, words);
+  }
+#else
+  (void)run;
+  (void)from;
+  (void)from_stride;
+  (void)to;
+  (void)to_stride;
+  (void)words;
+#endif
+}
+
+int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
+                 unsigned char* to, int32_t words) {
+  LaneRun run;
+  int32_t lane_words = StartLanes(kind, random, words, &run);
+  if (lane_words == 0) return 0;
+  size_t stride = static_cast<size_t>(lane_words) * 4;
+  RunLanes(&run, from, stride, to, stride, lane_words);
+  return lane_words * run.lanes;
 }
 
 }  // namespace zivra

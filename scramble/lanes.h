@@ -6,6 +6,7 @@
 #ifndef ZIVRA_SCRAMBLE_LANES_H_
 #define ZIVRA_SCRAMBLE_LANES_H_
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "base/cpu.h"
@@ -34,6 +35,34 @@ int LaneCount(LaneKind kind);
 // caller's. kind is one that BestLaneKind allows; kNoLanes covers nothing.
 int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
                  unsigned char* to, int32_t words);
+
+// The most lanes of any kind.
+const int kMaxLanes = 4;
+
+// Lanes that go on from call to call, each over a stretch of its own, so
+// that a caller can take the stretches a piece at a time, side by side.
+// Each lane's generator is held rearranged for the vector step: with x the
+// newest output and c the carry, sum holds c:x, and the products that later
+// steps add are summed ahead: r1 = a2*x1 + a3*x2 + a4*x3 (the next step's),
+// r2 = a3*x1 + a4*x2 and r3 = a4*x1.
+struct LaneRun {
+  LaneKind kind;
+  int lanes;
+  uint64_t sum[kMaxLanes], r1[kMaxLanes], r2[kMaxLanes], r3[kMaxLanes];
+};
+
+// Starts run on the words words that random draws from now on, cut as
+// XorLanes cuts them, and returns the words of one stretch, leaving random
+// after the last stretch; 0 when the words are too few for lanes of kind,
+// and random is then untouched.
+int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
+                   LaneRun* run);
+
+// For each stretch k, writes to + k * to_stride = from + k * from_stride
+// XOR the next words words of stretch k's keystream; words is a multiple of
+// four, and the buffers of one stretch are the same or do not overlap.
+void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
+              unsigned char* to, size_t to_stride, int32_t words);
 
 }  // namespace zivra
 

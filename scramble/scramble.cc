@@ -63,11 +63,29 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
   XorKeystream(&random, p, p, count, LanesFor(count));
 }
 
-ScrambleCursor::ScrambleCursor(const String& path) { Seed(&random_, path); }
+StretchCursor::StretchCursor(const String& path, int32_t size, int32_t shortest) {
+  Seed(&random_, path);
+  int32_t lane_words =
+      StartLanes(LanesFor(size), &random_, size / 4, &run_);
+  if (lane_words > 0 && 4 * lane_words < shortest) {
+    Seed(&random_, path);  // back to the file's first byte
+    lane_words = 0;
+  }
+  stretches_ = lane_words > 0 ? run_.lanes : 1;
+  stretch_bytes_ = lane_words > 0 ? 4 * lane_words : size;
+}
 
-void ScrambleCursor::Copy(const char* from, char* to, int32_t count) {
-  XorKeystream(&random_, reinterpret_cast<const unsigned char*>(from),
-               reinterpret_cast<unsigned char*>(to), count, LanesFor(count));
+void StretchCursor::Copy(const char* file, char* to, int32_t to_stride,
+                         int32_t count) {
+  const unsigned char* from = reinterpret_cast<const unsigned char*>(file) + done_;
+  unsigned char* into = reinterpret_cast<unsigned char*>(to);
+  if (stretches_ > 1) {
+    RunLanes(&run_, from, static_cast<size_t>(stretch_bytes_), into,
+             static_cast<size_t>(to_stride), count / 4);
+  } else {
+    XorKeystream(&random_, from, into, count, kNoLanes);
+  }
+  done_ += count;
 }
 
 }  // namespace zivra

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "base/string.h"
+#include "scramble/lanes.h"
 #include "scramble/mother_random.h"
 
 namespace zivra {
@@ -26,20 +27,31 @@ void Scramble(const String& path, char* bytes, int32_t count);
 // before it.
 void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset);
 
-// A file's keystream from its first byte on, a piece at a time, each piece
-// from one buffer into another that does not overlap it: the state carries
-// over from piece to piece, where ScrambleAt would jump to each.
-class ScrambleCursor {
+// A file's keystream as stretches taken side by side, for a reader of the
+// file's bytes that wants each stretch a piece at a time: stretch k holds
+// the stretch_bytes() bytes from byte k * stretch_bytes() on, and the bytes
+// after the last stretch, the tail, are left to ScrambleAt. Past a size the
+// stretches are the keystream's lanes, and the tail is shorter than 80
+// bytes; otherwise the one stretch is the whole file.
+class StretchCursor {
  public:
-  explicit ScrambleCursor(const String& path);
+  // For a file of size bytes, with stretches of at least shortest bytes.
+  StretchCursor(const String& path, int32_t size, int32_t shortest);
 
-  // to receives the scrambled form of from's count bytes, which stay as
-  // they are. Every piece but the last is a whole number of four-byte
-  // words long.
-  void Copy(const char* from, char* to, int32_t count);
+  int stretches() const { return stretches_; }
+  int32_t stretch_bytes() const { return stretch_bytes_; }
+
+  // to + k * to_stride receives the scrambled form of the next count bytes
+  // of stretch k of file, the file's bytes, which stay as they are. Every
+  // piece but a stretch's last is a multiple of 16 bytes long.
+  void Copy(const char* file, char* to, int32_t to_stride, int32_t count);
 
  private:
+  LaneRun run_;
   MotherRandom random_;
+  int stretches_;
+  int32_t stretch_bytes_;
+  int32_t done_ = 0;
 };
 
 }  // namespace zivra

@@ -1,6 +1,7 @@
 #include "scramble/scramble.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <random>
@@ -249,39 +250,53 @@ TEST(ScrambleAtTest, PiecesJoinAtFarOffsets) {
   }
 }
 
-TEST(ScrambleCursorTest, PiecesGiveTheWholeAndLeaveTheSource) {
-  // Pieces of whole words on either side of the lanes' threshold, and a
-  // last piece of any length: together the bytes of one Scramble.
+TEST(StretchCursorTest, PiecesSideBySideGiveTheWholeAndLeaveTheSource) {
+  // Files on either side of the lanes' threshold, stretches wanted short
+  // and long, pieces of 16 bytes and more and a last one of any length:
+  // the stretches' pieces, the tail and one Scramble give the same bytes.
   String path("C:\\Users\\Public\\Zivra\\editions.dat");
   struct Case {
-    std::vector<int32_t> pieces;
+    int32_t size, shortest, piece;
   } cases[] = {
-      {{0}},
-      {{1}},
-      {{7}},
-      {{4, 4, 3}},
-      {{8192, 8191}},
-      {{196608, 196608, 5}},
-      {{12, 65536, 8196, 4096, 2}},
+      {1, 1, 16},          {7, 1, 16},          {8191, 1, 4096},
+      {8192, 1, 16},       {8192, 8192, 4096},  {8259, 1, 1024},
+      {200003, 1, 4096},   {200003, 60000, 4096}, {1 << 20, 4096, 65536},
   };
-  for (const Case& c : cases) {
-    size_t total = 0;
-    for (int32_t piece : c.pieces) total += static_cast<size_t>(piece);
-    std::vector<unsigned char> plain = Plain(total);
-    std::vector<char> from(plain.begin(), plain.end());
-    std::vector<char> to(total + 1, '#');
-    ScrambleCursor cursor(path);
-    size_t at = 0;
-    for (int32_t piece : c.pieces) {
-      cursor.Copy(from.data() + at, to.data() + at, piece);
-      at += static_cast<size_t>(piece);
+  const int best = BestVectorKind();
+  for (int kind = kNoVector; kind <= best; ++kind) {
+    g_bestVectorKind = kind;
+    for (const Case& c : cases) {
+      std::vector<unsigned char> plain = Plain(static_cast<size_t>(c.size));
+      std::vector<char> file(plain.begin(), plain.end());
+      StretchCursor cursor(path, c.size, c.shortest);
+      const int count = cursor.stretches();
+      const int32_t stretch = cursor.stretch_bytes();
+      const int32_t tail = c.size - count * stretch;
+      EXPECT_GE(stretch, c.shortest > c.size ? c.size : c.shortest);
+      EXPECT_TRUE(count == 1 ? tail == 0 : tail >= 0 && tail < 80) << c.size;
+      const int32_t stride = c.piece + 16;
+      std::vector<char> window(static_cast<size_t>(count) * stride, '#');
+      std::vector<unsigned char> got(static_cast<size_t>(c.size));
+      for (int32_t done = 0; done < stretch;) {
+        int32_t piece = stretch - done < c.piece ? stretch - done : c.piece;
+        std::fill(window.begin(), window.end(), '#');
+        cursor.Copy(file.data(), window.data(), stride, piece);
+        for (int k = 0; k < count; ++k) {
+          const char* w = window.data() + static_cast<size_t>(k) * stride;
+          memcpy(got.data() + static_cast<size_t>(k) * stretch + done, w, static_cast<size_t>(piece));
+          EXPECT_EQ(w[piece], '#') << "a byte past the piece was written";
+        }
+        done += piece;
+      }
+      std::vector<char> rest(file.end() - tail, file.end());
+      ScrambleAt(path, rest.data(), tail, static_cast<uint64_t>(c.size - tail));
+      std::copy(rest.begin(), rest.end(), got.begin() + (c.size - tail));
+      EXPECT_TRUE(got == ScrambledAt(path, 0, plain))
+          << c.size << " bytes, " << count << " stretches of " << stretch;
+      EXPECT_TRUE(std::vector<unsigned char>(file.begin(), file.end()) == plain);
     }
-    EXPECT_TRUE(std::vector<unsigned char>(to.begin(), to.end() - 1) ==
-                ScrambledAt(path, 0, plain))
-        << c.pieces.size() << " pieces, " << total << " bytes";
-    EXPECT_TRUE(std::vector<unsigned char>(from.begin(), from.end()) == plain);
-    EXPECT_EQ(to.back(), '#') << "a byte past the end was written";
   }
+  g_bestVectorKind = best;
 }
 
 }  // namespace

@@ -70,45 +70,108 @@ bool ReadScrambledFile(const String& key_text, const char* path,
 
 namespace {
 
-// The plain content is searched a window at a time: each window is
-// unscrambled from the file's bytes, which stay as they are, and a match
-// across two windows is found through the needle's length less one bytes
-// kept from the window before.
-const int32_t kSearchWindow = 192 * 1024;
+// The plain content is searched a piece of each of its stretches (see
+// StretchCursor) at a time, the stretches side by side: each piece is
+// unscrambled from the file's bytes, which stay as they are, into a window
+// of its stretch's own, behind the needle's length less one bytes kept
+// from the piece before it, through which a match across the two is found.
+// The windows of all stretches fit the first-level cache together, where
+// the search reads them right after the keystream wrote them.
+const int32_t kSearchPiece = 4 * 1024;
 
 enum Search { kFound, kAbsent, kSearchNoMemory };
+
+// What the search of one stretch has come to.
+enum Stretch { kOpen, kMatched, kEnded };
+
+inline int32_t RoundUp32(int32_t v) { return (v + 31) & ~31; }
 
 // Whether text occurs in the plain content of the size scrambled bytes,
 // read only up to the content's first NUL byte, as String::Find reads it:
 // an empty content holds nothing, an empty text is in every other one.
+// The content's end is then in the first stretch with a NUL, and a match
+// counts if it starts before that: in a stretch searched before it, or
+// across the joint of two stretches or of the last one and the tail.
 Search FindInScrambled(const String& key_text, const char* scrambled,
                        int32_t size, const String& text) {
   if (size <= 0) return kAbsent;
   int32_t n = static_cast<int32_t>(strlen(text.data));
   if (n == 0) return kFound;
-  // A short content needs no more window than itself. The window starts
-  // on a multiple of 32 bytes, where the search reads its blocks whole
-  // from one cache line or two, never three.
-  int32_t most = size < kSearchWindow ? size : kSearchWindow;
-  char* block =
-      static_cast<char*>(g_env->Malloc(static_cast<size_t>(most) + n + 31));
+  // Stretches no shorter than the needle, so that a match spans at most
+  // one joint.
+  StretchCursor cursor(key_text, size, n);
+  const int count = cursor.stretches();
+  const int32_t stretch = cursor.stretch_bytes();
+  const int32_t tail = size - count * stretch;
+  const int32_t most = stretch < kSearchPiece ? stretch : kSearchPiece;
+  // Each window: room for the kept bytes, then the piece, which starts on
+  // a multiple of 32 bytes, where the search reads whole blocks from one
+  // cache line or two, never three.
+  const int32_t lead = RoundUp32(n - 1);
+  const int32_t room = lead + RoundUp32(most);
+  // Then the first n - 1 bytes of each stretch, for the joint before it,
+  // and the joint itself.
+  size_t bytes = static_cast<size_t>(count) * room +
+                 static_cast<size_t>(count) * (n - 1) + (n - 1) + tail + 31;
+  char* block = static_cast<char*>(g_env->Malloc(bytes));
   if (block == nullptr) return kSearchNoMemory;
-  char* window = block + (-reinterpret_cast<uintptr_t>(block) & 31);
+  char* windows = block + (-reinterpret_cast<uintptr_t>(block) & 31);
+  char* heads = windows + static_cast<size_t>(count) * room;
+  char* joint = heads + static_cast<size_t>(count) * (n - 1);
+
+  Stretch state[kMaxLanes] = {};
+  int32_t kept[kMaxLanes] = {};
+  for (int32_t done = 0; done < stretch && state[0] == kOpen;) {
+    int32_t piece = stretch - done < most ? stretch - done : most;
+    cursor.Copy(scrambled, windows + lead, room, piece);
+    for (int k = 0; k < count; ++k) {
+      char* data = windows + static_cast<size_t>(k) * room + lead;
+      if (done < n - 1) {
+        int32_t take = n - 1 - done < piece ? n - 1 - done : piece;
+        memcpy(heads + static_cast<size_t>(k) * (n - 1) + done, data, static_cast<size_t>(take));
+      }
+      if (state[k] != kOpen) continue;
+      char* from = data - kept[k];
+      int32_t end;
+      if (FindBeforeNul(from, kept[k] + piece, text.data, n, &end) >= 0) {
+        state[k] = kMatched;
+      } else if (end < kept[k] + piece) {
+        state[k] = kEnded;  // the content ends at a NUL here
+      } else {
+        kept[k] = end < n - 1 ? end : n - 1;
+        memmove(data - kept[k], from + end - kept[k], static_cast<size_t>(kept[k]));
+      }
+    }
+    done += piece;
+  }
+
   Search result = kAbsent;
-  ScrambleCursor cursor(key_text);
-  int32_t kept = 0;
-  for (int32_t at = 0; at < size;) {
-    int32_t piece = size - at < most ? size - at : most;
-    cursor.Copy(scrambled + at, window + kept, piece);
-    int32_t end;
-    if (FindBeforeNul(window, kept + piece, text.data, n, &end) >= 0) {
+  for (int k = 0; k < count; ++k) {
+    if (state[k] == kMatched) {
       result = kFound;
       break;
     }
-    if (end < kept + piece) break;  // the searched content ends at a NUL
-    kept = end < n - 1 ? end : n - 1;
-    memmove(window, window + end - kept, static_cast<size_t>(kept));
-    at += piece;
+    if (state[k] == kEnded) break;
+    // The stretch's last bytes, then the first ones of the next stretch,
+    // or the tail.
+    memcpy(joint, windows + static_cast<size_t>(k) * room + lead - kept[k],
+           static_cast<size_t>(kept[k]));
+    int32_t after;
+    if (k + 1 < count) {
+      after = n - 1;
+      memcpy(joint + kept[k], heads + static_cast<size_t>(k + 1) * (n - 1),
+             static_cast<size_t>(after));
+    } else {
+      after = tail;
+      memcpy(joint + kept[k], scrambled + count * stretch, static_cast<size_t>(tail));
+      ScrambleAt(key_text, joint + kept[k], tail,
+                 static_cast<uint64_t>(count) * stretch);
+    }
+    int32_t end;
+    if (FindBeforeNul(joint, kept[k] + after, text.data, n, &end) >= 0) {
+      result = kFound;
+      break;
+    }
   }
   g_env->Free(block);
   return result;

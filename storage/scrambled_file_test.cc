@@ -139,51 +139,64 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
   EXPECT_EQ(Plain("new/f.dat"), " one");
 }
 
-// The append searches the plain content a window at a time and keeps the
-// file's bytes as they are: its answer must be String::Find's over the
-// whole content, at every place around the windows' borders, and up to the
-// first NUL byte only.
-TEST_F(ScrambledFileTest, AppendSearchesAcrossWindows) {
-  const int32_t kWindow = 64 * 1024;
+// The append searches the plain content a piece of each stretch at a time
+// and keeps the file's bytes as they are: its answer must be String::Find's
+// over the whole content, up to the first NUL byte only, wherever the
+// needle and the NUL stand around the stretches' joints, the pieces'
+// borders and the tail, and for each kind of processor.
+TEST_F(ScrambledFileTest, AppendSearchesAcrossStretchesAndPieces) {
+  const int32_t kPiece = 4096;  // the search's piece of a stretch
   const std::string needle = "needle";
-  struct Case {
-    const char* what;
-    int32_t size;     // plain bytes, all 'x' but what the case puts in
-    int32_t needle;   // where the needle starts, or -1
-    int32_t nul;      // where a NUL byte stands, or -1
-  } cases[] = {
-      {"inside the first window", 100000, 10, -1},
-      {"ending at the border", 100000, kWindow - 6, -1},
-      {"across the border", 100000, kWindow - 3, -1},
-      {"just past the border", 100000, kWindow, -1},
-      {"across the second border", 3 * kWindow, 2 * kWindow - 1, -1},
-      {"at the very end", 2 * kWindow + 7, 2 * kWindow + 1, -1},
-      {"cut by the end", 2 * kWindow, 2 * kWindow - 3, -1},
-      {"behind a NUL in the first window", 100000, 70000, 5},
-      {"behind a NUL in the second window", 3 * kWindow, 2 * kWindow + 5, kWindow + 9},
-      {"before a NUL in the second window", 3 * kWindow, kWindow - 2, kWindow + 9},
-      {"nowhere", 2 * kWindow, -1, -1},
-  };
-  for (const Case& c : cases) {
-    std::string plain(static_cast<size_t>(c.size), 'x');
-    if (c.needle >= 0) plain.replace(c.needle, needle.size(), needle);
-    plain.resize(static_cast<size_t>(c.size));
-    if (c.nul >= 0) plain[c.nul] = '\0';
-    bool present = String(c.size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
-    PutPlain("f.dat", plain);
-    const std::string before = folder_.Read("f.dat");
-    AppendOutcome outcome = Append("f.dat", needle);
-    if (present) {
-      EXPECT_EQ(outcome, kAlreadyPresent) << c.what;
-      EXPECT_EQ(folder_.Read("f.dat"), before) << c.what;
-    } else {
-      EXPECT_EQ(outcome, kAppended) << c.what;
-      // The old bytes stay exactly as they were; only the tail is new.
-      std::string after = folder_.Read("f.dat");
-      EXPECT_EQ(after.substr(0, before.size()), before) << c.what;
-      EXPECT_EQ(Plain("f.dat"), plain + " " + needle) << c.what;
+  const int32_t n = static_cast<int32_t>(needle.size());
+  const int best = BestVectorKind();
+  for (int kind = kNoVector; kind <= best; ++kind) {
+    g_bestVectorKind = kind;
+    for (int32_t size : {20000, 50003}) {
+      std::string path = Path("f.dat");
+      StretchCursor layout(String(path.c_str()), size, n);
+      const int32_t stretch = layout.stretch_bytes();
+      // Places where the search's parts meet.
+      std::vector<int32_t> borders = {0, kPiece, size};
+      for (int k = 1; k <= layout.stretches(); ++k) {
+        borders.push_back(k * stretch);
+        borders.push_back((k - 1) * stretch + kPiece);
+      }
+      for (int32_t border : borders) {
+        for (int32_t d : {-n, -n + 1, -3, -1, 0, 1}) {
+          int32_t at = border + d;
+          if (at < 0 || at + n > size) continue;
+          // No NUL, one just before the border, one right behind the
+          // needle, one in the first stretch, one near the end.
+          for (int32_t nul : {-1, border - 1, at + n, 7, size - 2}) {
+            if (nul >= size) continue;
+            std::string plain(static_cast<size_t>(size), 'x');
+            plain.replace(static_cast<size_t>(at), needle.size(), needle);
+            if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
+            bool present = String(size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
+            PutPlain("f.dat", plain);
+            const std::string before = folder_.Read("f.dat");
+            std::string what = "kind " + std::to_string(kind) + ", " +
+                               std::to_string(size) + " bytes, needle at " +
+                               std::to_string(at) + ", NUL at " + std::to_string(nul);
+            AppendOutcome outcome = Append("f.dat", needle);
+            if (present) {
+              ASSERT_EQ(outcome, kAlreadyPresent) << what;
+              ASSERT_EQ(folder_.Read("f.dat"), before) << what;
+            } else {
+              ASSERT_EQ(outcome, kAppended) << what;
+              std::string after = folder_.Read("f.dat");
+              ASSERT_EQ(after.substr(0, before.size()), before) << what;
+              ASSERT_EQ(Plain("f.dat"), plain + " " + needle) << what;
+            }
+          }
+        }
+      }
     }
+    // Nowhere at all.
+    PutPlain("f.dat", std::string(50003, 'x'));
+    EXPECT_EQ(Append("f.dat", needle), kAppended) << kind;
   }
+  g_bestVectorKind = best;
 }
 
 TEST_F(ScrambledFileTest, AppendHoldsTheFileOnce) {
