@@ -110,9 +110,11 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
   const int32_t lead = RoundUp32(n - 1);
   const int32_t room = lead + RoundUp32(most);
   // Then the first n - 1 bytes of each stretch, for the joint before it,
-  // and the joint itself.
+  // and the joint itself: a stretch's last n - 1 bytes, then the next
+  // one's first n - 1 or the tail.
+  const int32_t after_most = tail > n - 1 ? tail : n - 1;
   size_t bytes = static_cast<size_t>(count) * room +
-                 static_cast<size_t>(count) * (n - 1) + (n - 1) + tail + 31;
+                 static_cast<size_t>(count) * (n - 1) + (n - 1) + after_most + 31;
   char* block = static_cast<char*>(g_env->Malloc(bytes));
   if (block == nullptr) return kSearchNoMemory;
   char* windows = block + (-reinterpret_cast<uintptr_t>(block) & 31);

@@ -146,55 +146,63 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
 // borders and the tail, and for each kind of processor.
 TEST_F(ScrambledFileTest, AppendSearchesAcrossStretchesAndPieces) {
   const int32_t kPiece = 4096;  // the search's piece of a stretch
-  const std::string needle = "needle";
-  const int32_t n = static_cast<int32_t>(needle.size());
   const int best = BestVectorKind();
+  // A needle, and one longer than a piece, whose joints are as long.
+  const std::string needles[] = {"needle", std::string(5000, 'q') + "end"};
   for (int kind = kNoVector; kind <= best; ++kind) {
     g_bestVectorKind = kind;
-    for (int32_t size : {20000, 50003}) {
-      std::string path = Path("f.dat");
-      StretchCursor layout(String(path.c_str()), size, n);
-      const int32_t stretch = layout.stretch_bytes();
-      // Places where the search's parts meet.
-      std::vector<int32_t> borders = {0, kPiece, size};
-      for (int k = 1; k <= layout.stretches(); ++k) {
-        borders.push_back(k * stretch);
-        borders.push_back((k - 1) * stretch + kPiece);
-      }
-      for (int32_t border : borders) {
-        for (int32_t d : {-n, -n + 1, -3, -1, 0, 1}) {
-          int32_t at = border + d;
-          if (at < 0 || at + n > size) continue;
-          // No NUL, one just before the border, one right behind the
-          // needle, one in the first stretch, one near the end.
-          for (int32_t nul : {-1, border - 1, at + n, 7, size - 2}) {
-            if (nul >= size) continue;
-            std::string plain(static_cast<size_t>(size), 'x');
-            plain.replace(static_cast<size_t>(at), needle.size(), needle);
-            if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
-            bool present = String(size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
-            PutPlain("f.dat", plain);
-            const std::string before = folder_.Read("f.dat");
-            std::string what = "kind " + std::to_string(kind) + ", " +
-                               std::to_string(size) + " bytes, needle at " +
-                               std::to_string(at) + ", NUL at " + std::to_string(nul);
-            AppendOutcome outcome = Append("f.dat", needle);
-            if (present) {
-              ASSERT_EQ(outcome, kAlreadyPresent) << what;
-              ASSERT_EQ(folder_.Read("f.dat"), before) << what;
-            } else {
-              ASSERT_EQ(outcome, kAppended) << what;
-              std::string after = folder_.Read("f.dat");
-              ASSERT_EQ(after.substr(0, before.size()), before) << what;
-              ASSERT_EQ(Plain("f.dat"), plain + " " + needle) << what;
+    for (const std::string& needle : needles) {
+      const int32_t n = static_cast<int32_t>(needle.size());
+      // The long needle wants stretches as long: the lanes take it only
+      // in the larger file.
+      for (int32_t size : {20000, 50003}) {
+        if (n > 1000 && size < 50000) continue;
+        StretchCursor layout(String(Path("f.dat").c_str()), size, n);
+        const int32_t stretch = layout.stretch_bytes();
+        // Places where the search's parts meet.
+        std::vector<int32_t> borders = {0, kPiece, size};
+        for (int k = 1; k <= layout.stretches(); ++k) {
+          borders.push_back(k * stretch);
+          borders.push_back((k - 1) * stretch + kPiece);
+        }
+        for (int32_t border : borders) {
+          for (int32_t d : {-n, -n + 1, -n / 2, -1, 0, 1}) {
+            int32_t at = border + d;
+            if (at < 0 || at + n > size) continue;
+            // No NUL, one just before the border, one right behind the
+            // needle; once a border, one in the first stretch and one near
+            // the end.
+            for (int32_t nul : {-1, border - 1, at + n, 7, size - 2}) {
+              if (nul >= size || ((nul == 7 || nul == size - 2) && d != 0)) continue;
+              std::string plain(static_cast<size_t>(size), 'x');
+              plain.replace(static_cast<size_t>(at), needle.size(), needle);
+              if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
+              bool present =
+                  String(size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
+              PutPlain("f.dat", plain);
+              const std::string before = folder_.Read("f.dat");
+              std::string what = "kind " + std::to_string(kind) + ", " +
+                                 std::to_string(size) + " bytes, a needle of " +
+                                 std::to_string(n) + " at " + std::to_string(at) +
+                                 ", NUL at " + std::to_string(nul);
+              AppendOutcome outcome = Append("f.dat", needle);
+              if (present) {
+                ASSERT_EQ(outcome, kAlreadyPresent) << what;
+                ASSERT_EQ(folder_.Read("f.dat"), before) << what;
+              } else {
+                ASSERT_EQ(outcome, kAppended) << what;
+                std::string after = folder_.Read("f.dat");
+                ASSERT_EQ(after.substr(0, before.size()), before) << what;
+                ASSERT_EQ(Plain("f.dat"), plain + " " + needle) << what;
+              }
             }
           }
         }
       }
+      // Nowhere at all.
+      PutPlain("f.dat", std::string(50003, 'x'));
+      EXPECT_EQ(Append("f.dat", needle), kAppended) << kind;
     }
-    // Nowhere at all.
-    PutPlain("f.dat", std::string(50003, 'x'));
-    EXPECT_EQ(Append("f.dat", needle), kAppended) << kind;
   }
   g_bestVectorKind = best;
 }
