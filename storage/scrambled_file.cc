@@ -106,20 +106,20 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
   const int32_t most = stretch < kSearchPiece ? stretch : kSearchPiece;
   // Each window: room for the kept bytes, then the piece, which starts on
   // a multiple of 32 bytes, where the search reads whole blocks from one
-  // cache line or two, never three.
+  // cache line or two, never three. At the end a window holds its
+  // stretch's joint with the next: the kept bytes, then the next stretch's
+  // first n - 1 bytes, or the tail.
   const int32_t lead = RoundUp32(n - 1);
-  const int32_t room = lead + RoundUp32(most);
-  // Then the first n - 1 bytes of each stretch, for the joint before it,
-  // and the joint itself: a stretch's last n - 1 bytes, then the next
-  // one's first n - 1 or the tail.
-  const int32_t after_most = tail > n - 1 ? tail : n - 1;
+  int32_t space = tail > n - 1 ? tail : n - 1;
+  if (space < most) space = most;
+  const int32_t room = lead + RoundUp32(space);
+  // Then the first n - 1 bytes of each stretch.
   size_t bytes = static_cast<size_t>(count) * room +
-                 static_cast<size_t>(count) * (n - 1) + (n - 1) + after_most + 31;
+                 static_cast<size_t>(count) * (n - 1) + 31;
   char* block = static_cast<char*>(g_env->Malloc(bytes));
   if (block == nullptr) return kSearchNoMemory;
   char* windows = block + (-reinterpret_cast<uintptr_t>(block) & 31);
   char* heads = windows + static_cast<size_t>(count) * room;
-  char* joint = heads + static_cast<size_t>(count) * (n - 1);
 
   Stretch state[kMaxLanes] = {};
   int32_t kept[kMaxLanes] = {};
@@ -154,23 +154,19 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
       break;
     }
     if (state[k] == kEnded) break;
-    // The stretch's last bytes, then the first ones of the next stretch,
-    // or the tail.
-    memcpy(joint, windows + static_cast<size_t>(k) * room + lead - kept[k],
-           static_cast<size_t>(kept[k]));
-    int32_t after;
-    if (k + 1 < count) {
-      after = n - 1;
-      memcpy(joint + kept[k], heads + static_cast<size_t>(k + 1) * (n - 1),
-             static_cast<size_t>(after));
-    } else {
+    char* data = windows + static_cast<size_t>(k) * room + lead;
+    int32_t after = n - 1;
+    const char* next = heads + static_cast<size_t>(k + 1) * (n - 1);
+    if (k + 1 == count) {
       after = tail;
-      memcpy(joint + kept[k], scrambled + count * stretch, static_cast<size_t>(tail));
-      ScrambleAt(key_text, joint + kept[k], tail,
-                 static_cast<uint64_t>(count) * stretch);
+      next = scrambled + count * stretch;
+    }
+    memcpy(data, next, static_cast<size_t>(after));
+    if (k + 1 == count) {
+      ScrambleAt(key_text, data, tail, static_cast<uint64_t>(count) * stretch);
     }
     int32_t end;
-    if (FindBeforeNul(joint, kept[k] + after, text.data, n, &end) >= 0) {
+    if (FindBeforeNul(data - kept[k], kept[k] + after, text.data, n, &end) >= 0) {
       result = kFound;
       break;
     }
