@@ -2,6 +2,7 @@
 // file named by the first argument; the others go to Google Benchmark.
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,12 +95,19 @@ void PresentFloorBench(benchmark::State& state) {
   AppendTo<PresentFloor>(state, "present-floor.dat");
 }
 
-// Keeps the median of every benchmark's repetitions, in seconds per call.
+// The fastest of a benchmark's repetitions: load on the shared machine only
+// ever adds time, and the figures are ratios of benchmarks run one after
+// the other, so a burst that falls on one side alone moves a median but
+// rarely the fastest of five. The Windows benchmarks take the fastest of
+// their rounds too.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Keeps the fastest of every benchmark's repetitions, in seconds per call.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "fastest") {
         continue;
       }
       seconds_[run.run_name.function_name] =
@@ -118,7 +126,8 @@ void Register() {
           ->Arg(static_cast<int64_t>(n))
           ->UseRealTime()
           ->MinTime(0.2)
-          ->Repetitions(3)
+          ->Repetitions(5)
+          ->ComputeStatistics("fastest", Fastest)
           ->ReportAggregatesOnly(true)
           ->Unit(benchmark::kMicrosecond);
     }
@@ -136,7 +145,8 @@ void Register() {
         ->Arg(static_cast<int64_t>(jump.second))
         ->UseRealTime()
         ->MinTime(0.2)
-        ->Repetitions(3)
+        ->Repetitions(5)
+        ->ComputeStatistics("fastest", Fastest)
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
   }
