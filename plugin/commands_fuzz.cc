@@ -20,6 +20,7 @@
 #include "plugin/commands.h"
 #include "plugin/stack.h"
 #include "port/test_folder.h"
+#include "scramble/scramble.h"
 
 namespace zivra {
 namespace {
@@ -171,17 +172,19 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
       const int32_t size = static_cast<int32_t>(plain.size());
       std::string word = in.ConsumeRandomLengthString(8);
       for (char& c : word) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
-      // The joints of the search's stretches, four lanes' or two, the
-      // borders of its 4 KiB pieces, and the tail.
-      int lanes = in.ConsumeBool() ? 4 : 2;
-      int32_t stretch = (size / 4 / lanes & ~3) * 4;
+      // The joints of the search's stretches, as this input's vector kind
+      // lays them out, the borders of its 4 KiB pieces, and the tail.
+      StretchCursor layout(String(main_path.c_str()), size,
+                           word.empty() ? 1 : static_cast<int32_t>(word.size()));
+      const int count = layout.stretches();
+      const int32_t stretch = layout.stretch_bytes();
       int32_t border;
       switch (in.ConsumeIntegralInRange(0, 2)) {
         case 0:
-          border = stretch * in.ConsumeIntegralInRange(1, lanes);
+          border = stretch * in.ConsumeIntegralInRange(1, count);
           break;
         case 1:
-          border = stretch * in.ConsumeIntegralInRange(0, lanes - 1) +
+          border = stretch * in.ConsumeIntegralInRange(0, count - 1) +
                    4096 * in.ConsumeIntegralInRange(1, stretch / 4096 > 1 ? stretch / 4096 : 1);
           break;
         default:
