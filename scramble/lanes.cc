@@ -27,12 +27,6 @@ const int kAvx2Vectors = 1;
 static_assert(4 * kAvx2Vectors <= kMaxLanes && 2 * kSse2Vectors <= kMaxLanes,
               "a run holds every lane of each kind");
 
-// The vector step on a lane's rearranged generator (see LaneRun) is
-//   sum' = a1*x + r1 + (sum >> 32), r1' = a2*x + r2, r2' = a3*x + r3,
-//   r3' = a4*x
-// with x the low half of sum: pmuludq reads only the low halves, so sum
-// needs no masking. Every value stays below 2^63 + 2^46.
-
 // Scalar, and out of line: on the 32-bit target each 64-bit product is a
 // handful of instructions.
 __attribute__((noinline)) void Rearrange(const MotherRandom* starts, int count,
@@ -66,6 +60,12 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_xor_si128(bytes, k));
 }
 
+// The vector step on a lane's rearranged generator (see LaneRun) is
+//   sum' = a1*x + r1 + (sum >> 32), r1' = a2*x + r2, r2' = a3*x + r3,
+//   r3' = a4*x
+// with x the low half of sum: pmuludq reads only the low halves, so sum
+// needs no masking. Every value stays below 2^63 + 2^46.
+//
 // Two lanes a vector. Each round takes four steps, then turns the four
 // sums of each lane into its next 16 keystream bytes.
 template <int V>
