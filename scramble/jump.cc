@@ -13,71 +13,72 @@ struct Residue {
   uint32_t limb[5];
 };
 
-// m's limbs, and those of m' = (m + 1) / b = a4*b^3 + a3*b^2 + a2*b + a1,
-// which is also b^-1 mod m. Since m = -1 mod b, Montgomery's factor
-// -m^-1 mod b is 1. Local copies rather than tables: the 32-bit DLL then
-// needs no relocations for them.
-#define ZIVRA_MODULUS_LIMBS {0xFFFFFFFFu, kA1 - 1, kA2, kA3, kA4}
-#define ZIVRA_INVERSE_BASE_LIMBS {kA1, kA2, kA3, kA4}
+// m's limbs are 0xFFFFFFFF, a1 - 1, a2, a3, a4, and those of
+// m' = (m + 1) / b = a4*b^3 + a3*b^2 + a2*b + a1, which is also b^-1 mod m,
+// are a1 .. a4. Since m = -1 mod b, Montgomery's factor -m^-1 mod b is 1.
+// The limbs stand in the code as immediates rather than in tables: the
+// 32-bit DLL then needs no relocations for them, and no copy of a table
+// goes through the stack.
 
-// Subtracts m from z if z is at least m; returns whether it did.
+// a * b + c + *carry, whose high half goes to *carry: it fits 32 bits, so
+// a carry keeps to one register even on the 32-bit target.
+inline uint32_t MulAdd(uint32_t a, uint32_t b, uint32_t c, uint32_t* carry) {
+  uint64_t p = uint64_t{a} * b + c + *carry;
+  *carry = static_cast<uint32_t>(p >> 32);
+  return static_cast<uint32_t>(p);
+}
+
+// Subtracts m from z if z is at least m; returns whether it did. Adding
+// 2^160 - m, m's limbs inverted plus one, carries out of the top limb
+// exactly when z >= m.
 bool ReduceOnce(Residue* z) {
-  const uint32_t m[5] = ZIVRA_MODULUS_LIMBS;
+  uint32_t carry = 1;
   Residue d;
-  uint64_t borrow = 0;
-  for (int i = 0; i < 5; ++i) {
-    uint64_t limb = uint64_t{z->limb[i]} - m[i] - borrow;
-    d.limb[i] = static_cast<uint32_t>(limb);
-    borrow = (limb >> 32) & 1;
-  }
-  if (borrow != 0) return false;
+  d.limb[0] = MulAdd(z->limb[0], 1, 0, &carry);
+  d.limb[1] = MulAdd(z->limb[1], 1, ~(kA1 - 1), &carry);
+  d.limb[2] = MulAdd(z->limb[2], 1, ~kA2, &carry);
+  d.limb[3] = MulAdd(z->limb[3], 1, ~kA3, &carry);
+  d.limb[4] = MulAdd(z->limb[4], 1, ~kA4, &carry);
+  if (carry == 0) return false;
   *z = d;
   return true;
 }
 
-// t = (t + q*m) / b with q = t mod b, which is floor(t / b) + q*m': one
-// Montgomery reduction by a limb, and for t < m exactly the generator's
-// step, t * b^-1 mod m. t has six limbs; the result, below t / b + m, five.
-void ReduceLimb(uint32_t t[6]) {
-  uint64_t q = t[0];
-  uint64_t acc = q * kA1 + t[1];
-  t[0] = static_cast<uint32_t>(acc);
-  acc = (acc >> 32) + q * kA2 + t[2];
-  t[1] = static_cast<uint32_t>(acc);
-  acc = (acc >> 32) + q * kA3 + t[3];
-  t[2] = static_cast<uint32_t>(acc);
-  acc = (acc >> 32) + q * kA4 + t[4];
-  t[3] = static_cast<uint32_t>(acc);
-  acc = (acc >> 32) + t[5];
-  t[4] = static_cast<uint32_t>(acc);
-  t[5] = 0;
+// t = (t + q*m) / b for the six-limb t = t[0..4] + top * b^5 and
+// q = t mod b, which is floor(t / b) + q*m': one Montgomery reduction by a
+// limb, and for t < m exactly the generator's step, t * b^-1 mod m. The
+// result, below t / b + m, fits t's five limbs.
+void ReduceLimb(uint32_t t[5], uint32_t top) {
+  uint32_t q = t[0], carry = 0;
+  t[0] = MulAdd(q, kA1, t[1], &carry);
+  t[1] = MulAdd(q, kA2, t[2], &carry);
+  t[2] = MulAdd(q, kA3, t[3], &carry);
+  t[3] = MulAdd(q, kA4, t[4], &carry);
+  t[4] = top + carry;
 }
 
 // The generator's step on Z: z * b^-1 mod m for z < m, and exact for the
 // two Z at and above m that a stepped state can have (see JumpAhead).
-void Step(Residue* z) {
-  uint32_t t[6] = {z->limb[0], z->limb[1], z->limb[2], z->limb[3], z->limb[4], 0};
-  ReduceLimb(t);
-  for (int i = 0; i < 5; ++i) z->limb[i] = t[i];
-}
+void Step(Residue* z) { ReduceLimb(z->limb, 0); }
 
 // x * y * b^-5 mod m, for x, y < m (Montgomery's product, operand scanning).
 // Each round keeps the partial result below 2m < 2^160.
 Residue MultiplyMod(const Residue& x, const Residue& y) {
-  uint32_t t[6] = {0, 0, 0, 0, 0, 0};
+  Residue t = {{0, 0, 0, 0, 0}};
   for (int i = 0; i < 5; ++i) {
-    uint64_t acc = 0;
+    uint32_t carry = 0;
+    // Unrolled on i686, where the compiler otherwise keeps the carry and
+    // the row's factor on the stack: a third off a jump, for 100 bytes.
+#if defined(__i386__)
+#pragma GCC unroll 5
+#endif
     for (int j = 0; j < 5; ++j) {
-      acc += uint64_t{x.limb[j]} * y.limb[i] + t[j];
-      t[j] = static_cast<uint32_t>(acc);
-      acc >>= 32;
+      t.limb[j] = MulAdd(x.limb[j], y.limb[i], t.limb[j], &carry);
     }
-    t[5] = static_cast<uint32_t>(acc);
-    ReduceLimb(t);
+    ReduceLimb(t.limb, carry);
   }
-  Residue r = {{t[0], t[1], t[2], t[3], t[4]}};
-  ReduceOnce(&r);
-  return r;
+  ReduceOnce(&t);
+  return t;
 }
 
 // b^-e in Montgomery's form, b^-e * b^5 mod m, for e >= 1, so that
@@ -98,7 +99,7 @@ Residue InversePower(uint64_t e) {
 Residue ResidueOf(const MotherRandom& r) {
   // Column j holds the multiples of b^j, a_(i+1) * x_(i-j) for i from j
   // to 3; with the carry from the column below it stays below 2^64.
-  const uint32_t a[4] = ZIVRA_INVERSE_BASE_LIMBS;
+  const uint32_t a[4] = {kA1, kA2, kA3, kA4};
   const uint32_t x[4] = {r.x0, r.x1, r.x2, r.x3};
   Residue z;
   uint64_t acc = r.carry;
