@@ -96,10 +96,10 @@ void PresentFloorBench(benchmark::State& state) {
 }
 
 // The fastest of a benchmark's repetitions: load on the shared machine only
-// ever adds time, and the figures are ratios of benchmarks run one after
-// the other, so a burst that falls on one side alone moves a median but
-// rarely the fastest of five. The Windows benchmarks take the fastest of
-// their rounds too.
+// ever adds time, so a burst that falls on one repetition moves a median
+// but rarely the fastest of five. The Windows benchmarks take the fastest
+// of their rounds too, and like theirs, the repetitions of the two sides
+// of a ratio take turns (see main).
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // Keeps the fastest of every benchmark's repetitions, in seconds per call.
@@ -166,7 +166,10 @@ int main(int argc, char** argv) {
   Register();
   // Arguments after the summary's path go to Google Benchmark
   // (--benchmark_filter=scramble, say).
-  std::vector<char*> bench_argv = {argv[0]};
+  // The repetitions of all benchmarks run in a shuffled order, so that
+  // the two sides of a ratio meet the machine's load alike.
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> bench_argv = {argv[0], interleave};
   for (int i = 2; i < argc; ++i) bench_argv.push_back(argv[i]);
   int bench_argc = static_cast<int>(bench_argv.size());
   benchmark::Initialize(&bench_argc, bench_argv.data());
