@@ -30,8 +30,9 @@ struct Block {
 #if ZIVRA_X86
 
 // From block->at on, in steps of a vector, to the first block that holds a
-// candidate or a NUL, or to the first place at or past limit, where a block
-// would read past the text (masks 0). The checks of the candidates are the
+// candidate or a NUL, or to the first place at or past limit (masks 0). A
+// block reads a vector from its place and one from n - 1 places on, into
+// the padding after the text. The checks of the candidates are the
 // caller's: the scans call nothing, so that they hand back a clean vector
 // state.
 __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Scan(
@@ -101,19 +102,23 @@ int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
 #if ZIVRA_X86
   if (kind != kNoVector) {
     int32_t width = kind == kAvx2 ? 32 : 16;
-    // Blocks start below limit: one reads width bytes from its place and
-    // from n - 1 places on.
-    int32_t limit = length - n - width + 2;
     const uint32_t head = n >= 4 ? Head(needle) : 0;
     Block block = {0, 0, 0};
     for (;;) {
       if (kind == kAvx2) {
-        Avx2Scan(text, limit, needle, n, &block);
+        Avx2Scan(text, length, needle, n, &block);
       } else {
-        Sse2Scan(text, limit, needle, n, &block);
+        Sse2Scan(text, length, needle, n, &block);
       }
       i = block.at;
       uint32_t candidates = block.candidates;
+      if (i < length) {
+        // No content at the end or past it, and no match that would run
+        // past it.
+        int32_t left = length - i, starts = length - n + 1 - i;
+        if (left < width) block.nuls &= (1u << left) - 1;
+        if (starts < width) candidates &= starts > 0 ? (1u << starts) - 1 : 0;
+      }
       // Only the places before the first NUL are content.
       if (block.nuls != 0) candidates &= (block.nuls & (0 - block.nuls)) - 1;
       // The first and last bytes match; a NUL inside a candidate fails it,
@@ -128,15 +133,17 @@ int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
         i += __builtin_ctz(block.nuls);
         break;
       }
-      if (i >= limit) break;
+      if (i >= length) {
+        i = length;
+        break;
+      }
       block.at = i + width;
     }
   }
 #else
   (void)kind;
 #endif
-  // Byte by byte from where the blocks stopped: the places too near the
-  // end for a block, or the NUL that a block found.
+  // Byte by byte without vectors; with them, from the NUL a block found.
   for (; i < length; ++i) {
     if (text[i] == '\0') break;
     if (text[i] == needle[0] && i <= length - n &&

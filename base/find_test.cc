@@ -34,20 +34,31 @@ class FindBeforeNulTest : public ::testing::TestWithParam<VectorKind> {
     if (GetParam() > BestVectorKind()) GTEST_SKIP() << "this processor lacks it";
   }
 
-  // The text is copied to the end of its own heap block, so that a read
-  // past it is caught by the sanitizers.
+  // The text is copied to a heap block of its own, and the padding after
+  // it to the block's end, so that a read past the padding is caught by the
+  // sanitizers. The padding holds what would change the answer if it were
+  // taken for content: NULs, the needle's bytes, and the needle itself.
   void Check(const std::string& text, const std::string& needle) {
     Answer want = Model(text, needle);
-    char* block = new char[text.size() + 1];
+    int32_t n = static_cast<int32_t>(needle.size());
+    std::string padding;
+    while (static_cast<int32_t>(padding.size()) < FindPadding(n)) {
+      padding += needle + '\0' + needle.back() + needle.front();
+    }
+    padding.resize(static_cast<size_t>(FindPadding(n)));
+    std::string bytes = text + padding;
+    char* block = new char[bytes.size() + 1];
     char* copy = block + 1;
-    memcpy(copy, text.data(), text.size());
+    memcpy(copy, bytes.data(), bytes.size());
     int32_t end = -7;
     int32_t found = FindBeforeNulWith(GetParam(), copy, static_cast<int32_t>(text.size()),
-                                      needle.data(), static_cast<int32_t>(needle.size()), &end);
+                                      needle.data(), n, &end);
     delete[] block;
-    EXPECT_EQ(found, want.found) << Name(GetParam()) << " needle " << needle.size()
-                                 << " text " << text.size();
-    if (want.found < 0) EXPECT_EQ(end, want.end) << Name(GetParam());
+    EXPECT_EQ(found, want.found) << Name(GetParam()) << " needle " << n << " text "
+                                 << text.size();
+    if (want.found < 0) {
+      EXPECT_EQ(end, want.end) << Name(GetParam());
+    }
   }
 };
 

@@ -170,13 +170,17 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         int32_t pos = in.ConsumeIntegralInRange(-2, s[a]->length + 2);
         ZIVRA_CHECK(s[a]->Find(*s[b], pos) == ModelFind(m[a].bytes, m[b].bytes, pos));
         Struck(env, failures);
-        // The content search, from an exact copy of the bytes, so that a
-        // read past them is caught, with every vector kind here.
+        // The content search, from an exact copy of the bytes and its
+        // padding, so that a read past them is caught, with every vector
+        // kind here. The padding holds the needle, which must not be found
+        // there.
         const std::string needle = Searched(m[b].bytes);
         if (!needle.empty()) {
           size_t size = m[a].bytes.size();
-          std::unique_ptr<char[]> text(new char[size > 0 ? size : 1]);
-          memcpy(text.get(), m[a].bytes.data(), m[a].bytes.size());
+          size_t padding = static_cast<size_t>(FindPadding(static_cast<int32_t>(needle.size())));
+          std::unique_ptr<char[]> text(new char[size + padding]);
+          memcpy(text.get(), m[a].bytes.data(), size);
+          for (size_t i = 0; i < padding; ++i) text[size + i] = needle[i % needle.size()];
           int32_t length = static_cast<int32_t>(m[a].bytes.size());
           int32_t want = ModelFind(m[a].bytes + std::string(1, '\0'), needle, 0);
           for (int kind = kNoVector; kind <= BestVectorKind(); ++kind) {

@@ -113,9 +113,11 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
   int32_t space = tail > n - 1 ? tail : n - 1;
   if (space < most) space = most;
   const int32_t room = lead + RoundUp32(space);
-  // Then the first n - 1 bytes of each stretch.
+  // Then the first n - 1 bytes of each stretch, and the padding that lets
+  // the search of the last window read past its end, as it reads past the
+  // others' into the next.
   size_t bytes = static_cast<size_t>(count) * room +
-                 static_cast<size_t>(count) * (n - 1) + 31;
+                 static_cast<size_t>(count) * (n - 1) + FindPadding(n) + 31;
   char* block = static_cast<char*>(g_env->Malloc(bytes));
   if (block == nullptr) return kSearchNoMemory;
   char* windows = block + (-reinterpret_cast<uintptr_t>(block) & 31);
