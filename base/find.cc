@@ -27,12 +27,24 @@ struct Block {
   uint32_t nuls;
 };
 
+// The candidates from the first whose first four bytes are the needle's,
+// when the needle has four: in a text of words like the needle's, most
+// candidates are not, and the scans go on past them.
+inline uint32_t Sift(const char* text, int32_t at, uint32_t candidates,
+                     const char* needle, int32_t n) {
+  if (n < 4) return candidates;
+  for (; candidates != 0; candidates &= candidates - 1) {
+    if (Head(text + at + __builtin_ctz(candidates)) == Head(needle)) break;
+  }
+  return candidates;
+}
+
 #if ZIVRA_X86
 
 // From block->at on, in steps of a vector, to the first block that holds a
 // candidate or a NUL, or to the first place at or past limit (masks 0). A
 // block reads a vector from its place and one from n - 1 places on, into
-// the padding after the text. The checks of the candidates are the
+// the padding after the text. The full checks of the candidates are the
 // caller's: the scans call nothing, so that they hand back a clean vector
 // state.
 __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Scan(
@@ -49,7 +61,7 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Scan(
     nuls = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)));
     candidates = static_cast<uint32_t>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    if ((candidates | nuls) != 0) break;
+    if (nuls != 0 || (candidates = Sift(text, i, candidates, needle, n)) != 0) break;
   }
   *block = {i, candidates, nuls};
 }
@@ -83,7 +95,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Scan(
     nuls = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, zero)));
     candidates = static_cast<uint32_t>(_mm256_movemask_epi8(
         _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-    if ((candidates | nuls) != 0) break;
+    if (nuls != 0 || (candidates = Sift(text, i, candidates, needle, n)) != 0) break;
   }
   *block = {i, candidates, nuls};
   // The compiler leaves this out of code built for size; without it the
