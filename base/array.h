@@ -45,10 +45,12 @@ struct ArraySlots<void*> {
   static void Copy(void** to, void* const& from) { *to = from; }
   static bool Valid(void* const&) { return true; }
   static void*& Scratch() {
-    static void* scratch;
     scratch = nullptr;
     return scratch;
   }
+  // Defined in array.cc, not as a function's static: the compiler keeps
+  // those of inline functions in initialized data, zero or not.
+  static void* scratch;
 };
 
 template <typename T>

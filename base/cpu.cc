@@ -30,11 +30,11 @@ VectorKind DetectVectorKind() {
 
 }  // namespace
 
-int g_bestVectorKind = -1;
+int g_bestVectorKind;
 
 VectorKind BestVectorKind() {
   int kind = g_bestVectorKind;
-  if (kind < 0) g_bestVectorKind = kind = DetectVectorKind();
+  if (kind == 0) g_bestVectorKind = kind = DetectVectorKind();
   return static_cast<VectorKind>(kind);
 }
 

@@ -17,14 +17,16 @@
 
 namespace zivra {
 
-// In order of width: a kind also runs every kind before it.
-enum VectorKind { kNoVector, kSse2, kAvx2 };
+// In order of width: a kind also runs every kind before it. None is 0, the
+// value of g_bestVectorKind until the first call.
+enum VectorKind { kNoVector = 1, kSse2, kAvx2 };
 
 // Learnt from cpuid (and xgetbv for the AVX registers) on the first call.
 VectorKind BestVectorKind();
 
-// BestVectorKind's answer, -1 until its first call finds it; tests set a
-// narrower kind to run the code of a processor without the wider ones.
+// BestVectorKind's answer, 0 until its first call finds it: zero, so that
+// the DLL keeps no initialized writable data. Tests set a narrower kind to
+// run the code of a processor without the wider ones.
 extern int g_bestVectorKind;
 
 }  // namespace zivra

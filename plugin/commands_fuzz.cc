@@ -146,7 +146,7 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
   Empty();
   // The code of this processor's vector kind or of a narrower one.
   static const int best = BestVectorKind();
-  g_bestVectorKind = in.ConsumeIntegralInRange(0, best);
+  g_bestVectorKind = in.ConsumeIntegralInRange<int>(kNoVector, best);
   // The main file: its path text in either spelling, both one key.
   const std::string name = "d/f.dat";
   const std::string spellings[] = {g_folder->Path(name),

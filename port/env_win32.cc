@@ -93,13 +93,21 @@ bool TempNameOf(Env* env, const char* target, char* temp_path) {
 
 class Win32Env : public Env {};
 
-Win32Env g_win32Env;
+// Constant, and g_env set by a constructor, not by its initializer: the
+// DLL then keeps no initialized writable data, whose section would cost
+// the file 512 bytes. The object has no state for the calls to change.
+const Win32Env g_win32Env;
+
+// Before every other constructor: the log's default channel allocates.
+__attribute__((constructor(101))) void InstallWin32Env() {
+  g_env = Env::Default();
+}
 
 }  // namespace
 
-Env* g_env = &g_win32Env;
+Env* g_env;
 
-Env* Env::Default() { return &g_win32Env; }
+Env* Env::Default() { return const_cast<Win32Env*>(&g_win32Env); }
 
 void* Env::Malloc(size_t size) { return malloc(size); }
 void Env::Free(void* block) { free(block); }

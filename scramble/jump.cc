@@ -99,7 +99,7 @@ Residue InversePower(uint64_t e) {
 Residue ResidueOf(const MotherRandom& r) {
   // Column j holds the multiples of b^j, a_(i+1) * x_(i-j) for i from j
   // to 3; with the carry from the column below it stays below 2^64.
-  const uint32_t a[4] = {kA1, kA2, kA3, kA4};
+  static const uint32_t a[4] = {kA1, kA2, kA3, kA4};
   const uint32_t x[4] = {r.x0, r.x1, r.x2, r.x3};
   Residue z;
   uint64_t acc = r.carry;

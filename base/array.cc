@@ -1,0 +1,7 @@
+#include "base/array.h"
+
+namespace zivra {
+
+void* ArraySlots<void*>::scratch;
+
+}  // namespace zivra
