@@ -27,6 +27,8 @@ const int kAvx2Vectors = 1;
 static_assert(4 * kAvx2Vectors <= kMaxLanes && 2 * kSse2Vectors <= kMaxLanes,
               "a run holds every lane of each kind");
 
+const bool kLanesLook = LanesLook(kAvx2Lanes);
+
 // Scalar, and out of line: on the 32-bit target each 64-bit product is a
 // handful of instructions.
 __attribute__((noinline)) void Rearrange(const MotherRandom* starts, int count,
@@ -121,10 +123,14 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
 }
 
 // Four lanes a vector, the same rounds; each 128-bit half holds two lanes.
+// A filter's look takes 32 bytes of the first two windows in one round and
+// of the last two in the next, as a byte that is 0 just where the place
+// holds a NUL or both of the needle's bytes: min((a ^ first) | (b ^ last),
+// a). The least of them all is 0 if any is.
 template <int V>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
     LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
-    size_t to_stride, int32_t words) {
+    size_t to_stride, int32_t words, LaneFilter* filter) {
   __m256i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
     sum[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->sum + 4 * v));
@@ -134,7 +140,34 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   }
   const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
+  __m256i first, last, least;
+  // The windows of this round's pair, and of the next round's.
+  const unsigned char *pair = nullptr, *next = nullptr;
+  size_t stride = 0, n1 = 0;
+  if (kLanesLook && filter != nullptr) {
+    first = _mm256_set1_epi8(static_cast<char>(filter->first));
+    last = _mm256_set1_epi8(static_cast<char>(filter->last));
+    least = _mm256_cmpeq_epi8(first, first);
+    stride = filter->stride;
+    n1 = static_cast<size_t>(filter->n - 1);
+    pair = filter->text;
+    next = pair + 2 * stride;
+  }
   for (int32_t i = 0; i < words; i += 4) {
+    if (kLanesLook && filter != nullptr) {
+      const unsigned char* w = pair;
+#pragma GCC unroll 2
+      for (int k = 0; k < 2; ++k, w += stride) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + n1));
+        __m256i both = _mm256_or_si256(_mm256_xor_si256(a, first),
+                                       _mm256_xor_si256(b, last));
+        least = _mm256_min_epu8(least, _mm256_min_epu8(both, a));
+      }
+      const unsigned char* later = pair + 32;
+      pair = next;
+      next = later;
+    }
     __m256i out[4][V];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
@@ -175,6 +208,11 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r1 + 4 * v), r1[v]);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r2 + 4 * v), r2[v]);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r3 + 4 * v), r3[v]);
+  }
+  if (kLanesLook && filter != nullptr) {
+    filter->hit = (words & 7) != 0 ||
+                  _mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                      least, _mm256_setzero_si256())) != 0;
   }
   // Built for size, the compiler leaves this out; without it the SSE code
   // that runs next, ours or the caller's, pays for the dirty upper halves.
@@ -221,10 +259,12 @@ int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
 }
 
 void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
-              unsigned char* to, size_t to_stride, int32_t words) {
+              unsigned char* to, size_t to_stride, int32_t words,
+              LaneFilter* filter) {
+  if (filter != nullptr) filter->hit = true;  // unless the lanes look
 #if ZIVRA_X86
   if (run->kind == kAvx2Lanes) {
-    Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words);
+    Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words, filter);
   } else {
     Sse2Lanes<kSse2Vectors>(run, from, from_stride, to, to_stride, words);
   }
@@ -244,7 +284,7 @@ int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
   int32_t lane_words = StartLanes(kind, random, words, &run);
   if (lane_words == 0) return 0;
   size_t stride = static_cast<size_t>(lane_words) * 4;
-  RunLanes(&run, from, stride, to, stride, lane_words);
+  RunLanes(&run, from, stride, to, stride, lane_words, nullptr);
   return lane_words * run.lanes;
 }
 

@@ -58,11 +58,43 @@ struct LaneRun {
 int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
                    LaneRun* run);
 
+// A look for a NUL byte and for a needle's first and last bytes, over one
+// window of each stretch, that the AVX2 lanes take while they run: the
+// lanes wait on their multiplies, and the look fills the time. Window k,
+// at text + k * stride, is looked over at its places [0, 4 * words): hit
+// is false when none holds a NUL and none is a place p with text[p] equal
+// to first and text[p + n - 1] to last. Only the bytes before place
+// 4 * words + n - 1 are read, and none that the same run writes. Lanes
+// that do not look (see LanesLook) set hit, and so does a words that is
+// no multiple of eight, which would leave places unlooked at.
+struct LaneFilter {
+  const unsigned char* text;
+  size_t stride;
+  int32_t n;
+  unsigned char first, last;
+  bool hit;
+};
+
+// Whether lanes of kind take a LaneFilter's look. Only the AVX2 lanes of
+// the 64-bit target do: the 32-bit target's eight vector registers are
+// full with the lanes' own state, and there the look's spills made the
+// lanes a fifth slower.
+constexpr bool LanesLook(LaneKind kind) {
+#if defined(__x86_64__)
+  return kind == kAvx2Lanes;
+#else
+  (void)kind;
+  return false;
+#endif
+}
+
 // For each stretch k, writes to + k * to_stride = from + k * from_stride
 // XOR the next words words of stretch k's keystream; words is a multiple of
 // four, and the buffers of one stretch are the same or do not overlap.
+// With a filter, looks over its windows too.
 void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
-              unsigned char* to, size_t to_stride, int32_t words);
+              unsigned char* to, size_t to_stride, int32_t words,
+              LaneFilter* filter = nullptr);
 
 }  // namespace zivra
 

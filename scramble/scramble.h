@@ -43,8 +43,11 @@ class StretchCursor {
 
   // to + k * to_stride receives the scrambled form of the next count bytes
   // of stretch k of file, the file's bytes, which stay as they are. Every
-  // piece but a stretch's last is a multiple of 16 bytes long.
-  void Copy(const char* file, char* to, int32_t to_stride, int32_t count);
+  // piece but a stretch's last is a multiple of 16 bytes long. With a
+  // filter, the lanes look over its windows meanwhile (see LaneFilter); a
+  // single stretch does not, and sets its hit.
+  void Copy(const char* file, char* to, int32_t to_stride, int32_t count,
+            LaneFilter* filter = nullptr);
 
  private:
   LaneRun run_;
