@@ -73,10 +73,13 @@ namespace {
 // The plain content is searched a piece of each of its stretches (see
 // StretchCursor) at a time, the stretches side by side: each piece is
 // unscrambled from the file's bytes, which stay as they are, into a window
-// of its stretch's own, behind the needle's length less one bytes kept
-// from the piece before it, through which a match across the two is found.
-// The windows of all stretches fit the first-level cache together, where
-// the search reads them right after the keystream wrote them.
+// of its stretch's own, behind the last lead bytes of the stretch's window
+// before, through which a match across the two is found. The windows take
+// turns between two sets: while the lanes unscramble a piece into one,
+// they look over the other's windows, the piece before, for a NUL or a
+// place with the needle's first and last bytes (see LaneFilter), and only
+// windows where they saw one are searched through. In a content without
+// them the search then costs little more than the keystream's pass.
 const int32_t kSearchPiece = 4 * 1024;
 
 enum Search { kFound, kAbsent, kSearchNoMemory };
@@ -95,7 +98,8 @@ inline int32_t RoundUp32(int32_t v) { return (v + 31) & ~31; }
 Search FindInScrambled(const String& key_text, const char* scrambled,
                        int32_t size, const String& text) {
   if (size <= 0) return kAbsent;
-  int32_t n = static_cast<int32_t>(strlen(text.data));
+  const char* needle = text.data;
+  int32_t n = static_cast<int32_t>(strlen(needle));
   if (n == 0) return kFound;
   // Stretches no shorter than the needle, so that a match spans at most
   // one joint.
@@ -104,48 +108,68 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
   const int32_t stretch = cursor.stretch_bytes();
   const int32_t tail = size - count * stretch;
   const int32_t most = stretch < kSearchPiece ? stretch : kSearchPiece;
-  // Each window: room for the kept bytes, then the piece, which starts on
-  // a multiple of 32 bytes, where the search reads whole blocks from one
-  // cache line or two, never three. At the end a window holds its
-  // stretch's joint with the next: the kept bytes, then the next stretch's
-  // first n - 1 bytes, or the tail.
+  // Each window: the lead, then the piece, which starts on a multiple of
+  // 32 bytes, where the search reads whole blocks from one cache line or
+  // two, never three. A match that ends in the piece starts in the two,
+  // since the lead is no shorter than n - 1 bytes. At the end a window
+  // holds its stretch's joint with the next: the lead, then the next
+  // stretch's first n - 1 bytes, or the tail.
   const int32_t lead = RoundUp32(n - 1);
   int32_t space = tail > n - 1 ? tail : n - 1;
   if (space < most) space = most;
-  const int32_t room = lead + RoundUp32(space);
-  // Then the first n - 1 bytes of each stretch, and the padding that lets
-  // the search of the last window read past its end, as it reads past the
-  // others' into the next.
-  size_t bytes = static_cast<size_t>(count) * room +
-                 static_cast<size_t>(count) * (n - 1) + FindPadding(n) + 31;
+  const size_t room = static_cast<size_t>(lead + RoundUp32(space));
+  const size_t set = static_cast<size_t>(count) * room;
+  // The two sets, then the first n - 1 bytes of each stretch, and the
+  // padding that lets the search of the last window read past its end, as
+  // it reads past the others' into the next.
+  size_t bytes = 2 * set + static_cast<size_t>(count) * (n - 1) +
+                 FindPadding(n) + 31;
   char* block = static_cast<char*>(g_env->Malloc(bytes));
   if (block == nullptr) return kSearchNoMemory;
   char* windows = block + (-reinterpret_cast<uintptr_t>(block) & 31);
-  char* heads = windows + static_cast<size_t>(count) * room;
+  char* heads = windows + 2 * set;
 
   Stretch state[kMaxLanes] = {};
-  int32_t kept[kMaxLanes] = {};
-  for (int32_t done = 0; done < stretch && state[0] == kOpen;) {
+  char* into = windows;           // the set that the next piece goes to
+  char* before = windows + set;   // the set of the piece before, to search
+  int32_t before_piece = 0;
+  // Before the content, as if an empty piece: bytes that are neither a NUL
+  // nor the needle's first.
+  memset(before, needle[0] == 1 ? 2 : 1, set);
+  LaneFilter filter = {nullptr, room, n, static_cast<unsigned char>(needle[0]),
+                       static_cast<unsigned char>(needle[n - 1]), true};
+  for (int32_t done = 0; state[0] == kOpen;) {
     int32_t piece = stretch - done < most ? stretch - done : most;
-    cursor.Copy(scrambled, windows + lead, room, piece);
-    for (int k = 0; k < count; ++k) {
-      char* data = windows + static_cast<size_t>(k) * room + lead;
-      if (done < n - 1) {
-        int32_t take = n - 1 - done < piece ? n - 1 - done : piece;
-        memcpy(heads + static_cast<size_t>(k) * (n - 1) + done, data, static_cast<size_t>(take));
-      }
+    // The lanes look over all of the windows before only while they
+    // unscramble a piece as long; the last windows are searched through.
+    filter.text = reinterpret_cast<const unsigned char*>(before);
+    filter.hit = true;
+    if (piece > 0) {
+      cursor.Copy(scrambled, into + lead, static_cast<int32_t>(room), piece,
+                  piece == before_piece ? &filter : nullptr);
+    }
+    for (int k = 0; filter.hit && k < count; ++k) {
       if (state[k] != kOpen) continue;
-      char* from = data - kept[k];
-      int32_t end;
-      if (FindBeforeNul(from, kept[k] + piece, text.data, n, &end) >= 0) {
+      int32_t length = lead + before_piece, end;
+      if (FindBeforeNul(before + k * room, length, needle, n, &end) >= 0) {
         state[k] = kMatched;
-      } else if (end < kept[k] + piece) {
+      } else if (end < length) {
         state[k] = kEnded;  // the content ends at a NUL here
-      } else {
-        kept[k] = end < n - 1 ? end : n - 1;
-        memmove(data - kept[k], from + end - kept[k], static_cast<size_t>(kept[k]));
       }
     }
+    if (piece == 0) break;
+    for (int k = 0; k < count; ++k) {
+      char* window = into + k * room;
+      memcpy(window, before + k * room + before_piece, static_cast<size_t>(lead));
+      if (done < n - 1) {
+        int32_t take = n - 1 - done < piece ? n - 1 - done : piece;
+        memcpy(heads + static_cast<size_t>(k) * (n - 1) + done, window + lead,
+               static_cast<size_t>(take));
+      }
+    }
+    before = into;
+    before_piece = piece;
+    into = into == windows ? windows + set : windows;
     done += piece;
   }
 
@@ -156,19 +180,20 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
       break;
     }
     if (state[k] == kEnded) break;
-    char* data = windows + static_cast<size_t>(k) * room + lead;
+    char* window = into + k * room;
+    memcpy(window, before + k * room + before_piece, static_cast<size_t>(lead));
     int32_t after = n - 1;
     const char* next = heads + static_cast<size_t>(k + 1) * (n - 1);
     if (k + 1 == count) {
       after = tail;
       next = scrambled + count * stretch;
     }
-    memcpy(data, next, static_cast<size_t>(after));
+    memcpy(window + lead, next, static_cast<size_t>(after));
     if (k + 1 == count) {
-      ScrambleAt(key_text, data, tail, static_cast<uint64_t>(count) * stretch);
+      ScrambleAt(key_text, window + lead, tail, static_cast<uint64_t>(count) * stretch);
     }
     int32_t end;
-    if (FindBeforeNul(data - kept[k], kept[k] + after, text.data, n, &end) >= 0) {
+    if (FindBeforeNul(window, lead + after, needle, n, &end) >= 0) {
       result = kFound;
       break;
     }

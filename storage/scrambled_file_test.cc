@@ -159,11 +159,13 @@ TEST_F(ScrambledFileTest, AppendSearchesAcrossStretchesAndPieces) {
         if (n > 1000 && size < 50000) continue;
         StretchCursor layout(String(Path("f.dat").c_str()), size, n);
         const int32_t stretch = layout.stretch_bytes();
-        // Places where the search's parts meet.
+        // Places where the search's parts meet, and the middle of each
+        // stretch's first piece, which its second must look over whole.
         std::vector<int32_t> borders = {0, kPiece, size};
         for (int k = 1; k <= layout.stretches(); ++k) {
           borders.push_back(k * stretch);
           borders.push_back((k - 1) * stretch + kPiece);
+          borders.push_back((k - 1) * stretch + kPiece / 2);
         }
         for (int32_t border : borders) {
           for (int32_t d : {-n, -n + 1, -n / 2, -1, 0, 1}) {
