@@ -140,14 +140,12 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   }
   const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
-  __m256i first, last, least;
+  __m256i least = _mm256_setzero_si256();
   // The windows of this round's pair, and of the next round's.
   const unsigned char *pair = nullptr, *next = nullptr;
   size_t stride = 0, n1 = 0;
   if (kLanesLook && filter != nullptr) {
-    first = _mm256_set1_epi8(static_cast<char>(filter->first));
-    last = _mm256_set1_epi8(static_cast<char>(filter->last));
-    least = _mm256_cmpeq_epi8(first, first);
+    least = _mm256_cmpeq_epi8(least, least);
     stride = filter->stride;
     n1 = static_cast<size_t>(filter->n - 1);
     pair = filter->text;
@@ -155,6 +153,13 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   }
   for (int32_t i = 0; i < words; i += 4) {
     if (kLanesLook && filter != nullptr) {
+      // The needle's bytes spread anew each round, from memory, for the
+      // registers that the lanes' own state needs: held across the loop,
+      // they pushed two of its values to the stack.
+      const unsigned char* bytes = &filter->first;
+      __asm__("" : "+r"(bytes));
+      const __m256i first = _mm256_set1_epi8(static_cast<char>(bytes[0]));
+      const __m256i last = _mm256_set1_epi8(static_cast<char>(bytes[1]));
       const unsigned char* w = pair;
 #pragma GCC unroll 2
       for (int k = 0; k < 2; ++k, w += stride) {
