@@ -6,7 +6,10 @@
 
 namespace zivra {
 
-uint32_t PathKey(const String& path) {
+// Out of line, also for the seeding below: one copy of the loop, wherever
+// it is called from, runs at one alignment, where a copy of its own would
+// make a short Scramble faster or slower with the layout of the code.
+__attribute__((noinline)) uint32_t PathKey(const String& path) {
   // Folding each byte while hashing gives the key of path.ToLower() without
   // allocating the copy.
   uint32_t h = 5381;
