@@ -92,4 +92,13 @@ void StretchCursor::Copy(const char* file, char* to, int32_t to_stride,
   done_ += count;
 }
 
+void StretchCursor::Tail(const char* file, char* to, int32_t count) {
+  // The lanes' start left the generator after the last stretch; one
+  // stretch is the whole file, and leaves no tail.
+  XorKeystream(&random_,
+               reinterpret_cast<const unsigned char*>(file) +
+                   static_cast<size_t>(stretches_) * stretch_bytes_,
+               reinterpret_cast<unsigned char*>(to), count, kNoLanes);
+}
+
 }  // namespace zivra

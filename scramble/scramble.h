@@ -49,6 +49,11 @@ class StretchCursor {
   void Copy(const char* file, char* to, int32_t to_stride, int32_t count,
             LaneFilter* filter = nullptr);
 
+  // After the stretches' last pieces, to receives the scrambled form of the
+  // tail, whose count bytes are file's last: without a jump, from where
+  // the stretches left the keystream.
+  void Tail(const char* file, char* to, int32_t count);
+
  private:
   LaneRun run_;
   MotherRandom random_;

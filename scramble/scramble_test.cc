@@ -253,7 +253,8 @@ TEST(ScrambleAtTest, PiecesJoinAtFarOffsets) {
 TEST(StretchCursorTest, PiecesSideBySideGiveTheWholeAndLeaveTheSource) {
   // Files on either side of the lanes' threshold, stretches wanted short
   // and long, pieces of 16 bytes and more and a last one of any length:
-  // the stretches' pieces, the tail and one Scramble give the same bytes.
+  // the stretches' pieces, then the tail, and one Scramble give the same
+  // bytes.
   String path("C:\\Users\\Public\\Zivra\\editions.dat");
   struct Case {
     int32_t size, shortest, piece;
@@ -288,9 +289,10 @@ TEST(StretchCursorTest, PiecesSideBySideGiveTheWholeAndLeaveTheSource) {
         }
         done += piece;
       }
-      std::vector<char> rest(file.end() - tail, file.end());
-      ScrambleAt(path, rest.data(), tail, static_cast<uint64_t>(c.size - tail));
-      std::copy(rest.begin(), rest.end(), got.begin() + (c.size - tail));
+      std::vector<char> rest(static_cast<size_t>(tail) + 1, '#');
+      cursor.Tail(file.data(), rest.data(), tail);
+      EXPECT_EQ(rest[tail], '#') << "a byte past the tail was written";
+      std::copy(rest.begin(), rest.end() - 1, got.begin() + (c.size - tail));
       EXPECT_TRUE(got == ScrambledAt(path, 0, plain))
           << c.size << " bytes, " << count << " stretches of " << stretch;
       EXPECT_TRUE(std::vector<unsigned char>(file.begin(), file.end()) == plain);

@@ -183,14 +183,12 @@ Search FindInScrambled(const String& key_text, const char* scrambled,
     char* window = into + k * room;
     memcpy(window, before + k * room + before_piece, static_cast<size_t>(lead));
     int32_t after = n - 1;
-    const char* next = heads + static_cast<size_t>(k + 1) * (n - 1);
-    if (k + 1 == count) {
+    if (k + 1 < count) {
+      memcpy(window + lead, heads + static_cast<size_t>(k + 1) * (n - 1),
+             static_cast<size_t>(after));
+    } else {
       after = tail;
-      next = scrambled + count * stretch;
-    }
-    memcpy(window + lead, next, static_cast<size_t>(after));
-    if (k + 1 == count) {
-      ScrambleAt(key_text, window + lead, tail, static_cast<uint64_t>(count) * stretch);
+      cursor.Tail(scrambled, window + lead, tail);
     }
     int32_t end;
     if (FindBeforeNul(window, lead + after, needle, n, &end) >= 0) {
