@@ -58,26 +58,33 @@ std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls
   return best;
 }
 
-// Seconds per call: the fastest of three rounds, each of at least 0.2 s.
-// setup runs before every call and is not timed.
-double Time(const std::function<void()>& call,
-            const std::function<void()>& setup = nullptr) {
-  if (!setup) return TimeTogether({call})[0];
-  double best = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    double spent = 0;
-    long calls = 0;
-    while (spent < 0.2 || calls < 2) {
-      setup();
-      Clock::time_point start = Clock::now();
-      call();
-      spent += Seconds(start);
-      ++calls;
+// Seconds per call of each of calls, with setup before every call and not
+// timed: the fastest of five rounds of each, of at least 0.2 s, taken in
+// turns as TimeTogether takes them. A call that flushes a file to the
+// disk meets the disk's own pace, which drifts over seconds, and both
+// sides of a ratio should meet it alike.
+std::vector<double> TimeEach(const std::vector<std::function<void()>>& calls,
+                             const std::function<void()>& setup) {
+  std::vector<double> best(calls.size(), 1e30);
+  for (int round = 0; round < 5; ++round) {
+    for (size_t k = 0; k < calls.size(); ++k) {
+      double spent = 0;
+      long count = 0;
+      while (spent < 0.2 || count < 2) {
+        setup();
+        Clock::time_point start = Clock::now();
+        calls[k]();
+        spent += Seconds(start);
+        ++count;
+      }
+      if (spent / count < best[k]) best[k] = spent / count;
     }
-    if (spent / calls < best) best = spent / calls;
   }
   return best;
 }
+
+// Seconds per call of one call without setup.
+double Time(const std::function<void()>& call) { return TimeTogether({call})[0]; }
 
 }  // namespace
 }  // namespace bench
@@ -125,19 +132,26 @@ int main(int argc, char** argv) {
   std::string text(kWriteTextSize, 't');
   std::string write_path = folder.Path("write.dat");
   if (commands) {
-    seconds[kWriteName] = Time([&] { CallCommand(write, write_path, text); });
-    seconds[kWriteFloorName] = Time([&] { WriteFloor(write_path, text); });
+    std::vector<double> t = TimeTogether({
+        [&] { CallCommand(write, write_path, text); },
+        [&] { WriteFloor(write_path, text); },
+    });
+    seconds[kWriteName] = t[0];
+    seconds[kWriteFloorName] = t[1];
   }
   std::string path = folder.Path("append.dat");
   for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
     auto prepare = [&] { PrepareFile(path, n); };
-    seconds[AppendName(n)] =
-        Time([&] { CallCommand(append, path, "appended"); }, prepare);
-    seconds[AppendFloorName(n)] =
-        Time([&] { AppendFloor(path, "appended"); }, prepare);
-    seconds[PresentName(n)] =
-        Time([&] { CallCommand(append, path, kPresentText); }, prepare);
-    seconds[PresentFloorName(n)] = Time([&] { PresentFloor(path); }, prepare);
+    std::vector<double> t = TimeEach({
+        [&] { CallCommand(append, path, "appended"); },
+        [&] { AppendFloor(path, "appended"); },
+        [&] { CallCommand(append, path, kPresentText); },
+        [&] { PresentFloor(path); },
+    }, prepare);
+    seconds[AppendName(n)] = t[0];
+    seconds[AppendFloorName(n)] = t[1];
+    seconds[PresentName(n)] = t[2];
+    seconds[PresentFloorName(n)] = t[3];
     printf("appended to %s\n", SizeName(n).c_str());
   }
   std::map<size_t, size_t> peak;
