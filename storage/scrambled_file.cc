@@ -79,8 +79,10 @@ namespace {
 // they look over the other's windows, the piece before, for a NUL or a
 // place with the needle's first and last bytes (see LaneFilter), and only
 // windows where they saw one are searched through. In a content without
-// them the search then costs little more than the keystream's pass.
-const int32_t kSearchPiece = 4 * 1024;
+// them the search then costs little more than the keystream's pass. The
+// two sets of 2 KiB pieces take 16 KiB, as one set of 4 KiB pieces did:
+// a small file's search then touches fewer fresh pages of the heap.
+const int32_t kSearchPiece = 2 * 1024;
 
 enum Search { kFound, kAbsent, kSearchNoMemory };
 

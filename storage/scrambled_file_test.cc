@@ -145,7 +145,7 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
 // needle and the NUL stand around the stretches' joints, the pieces'
 // borders and the tail, and for each kind of processor.
 TEST_F(ScrambledFileTest, AppendSearchesAcrossStretchesAndPieces) {
-  const int32_t kPiece = 4096;  // the search's piece of a stretch
+  const int32_t kPiece = 2048;  // the search's piece of a stretch
   const int best = BestVectorKind();
   // A needle, and one longer than a piece, whose joints are as long.
   const std::string needles[] = {"needle", std::string(5000, 'q') + "end"};
@@ -159,13 +159,15 @@ TEST_F(ScrambledFileTest, AppendSearchesAcrossStretchesAndPieces) {
         if (n > 1000 && size < 50000) continue;
         StretchCursor layout(String(Path("f.dat").c_str()), size, n);
         const int32_t stretch = layout.stretch_bytes();
-        // Places where the search's parts meet, and the middle of each
-        // stretch's first piece, which its second must look over whole.
+        // Places where the search's parts meet, and places half a piece
+        // after each stretch's start and before its end, in pieces that
+        // the piece after them must look over whole.
         std::vector<int32_t> borders = {0, kPiece, size};
         for (int k = 1; k <= layout.stretches(); ++k) {
           borders.push_back(k * stretch);
           borders.push_back((k - 1) * stretch + kPiece);
           borders.push_back((k - 1) * stretch + kPiece / 2);
+          borders.push_back(k * stretch - kPiece / 2);
         }
         for (int32_t border : borders) {
           for (int32_t d : {-n, -n + 1, -n / 2, -1, 0, 1}) {
