@@ -37,16 +37,20 @@ long Batch(const std::function<void()>& call) {
 
 // Seconds per call of each of calls, timed in turns so that a burst of load
 // on the shared machine falls on all of them alike: the fastest of five
-// rounds of at least 0.1 s each.
-std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls) {
-  std::vector<long> batches;
-  for (const auto& call : calls) batches.push_back(Batch(call));
+// rounds of each. A round of calls[k] runs batches[k] calls at a time,
+// setup (if any, and not timed) before each, until at least least seconds
+// and fewest calls are timed.
+std::vector<double> TimeInTurns(const std::vector<std::function<void()>>& calls,
+                                const std::vector<long>& batches,
+                                const std::function<void()>& setup,
+                                double least, long fewest) {
   std::vector<double> best(calls.size(), 1e30);
   for (int round = 0; round < 5; ++round) {
     for (size_t k = 0; k < calls.size(); ++k) {
       double spent = 0;
       long count = 0;
-      while (spent < 0.1) {
+      while (spent < least || count < fewest) {
+        if (setup) setup();
         Clock::time_point start = Clock::now();
         for (long i = 0; i < batches[k]; ++i) calls[k]();
         spent += Seconds(start);
@@ -58,29 +62,20 @@ std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls
   return best;
 }
 
-// Seconds per call of each of calls, with setup before every call and not
-// timed: the fastest of five rounds of each, of at least 0.2 s, taken in
-// turns as TimeTogether takes them. A call that flushes a file to the
-// disk meets the disk's own pace, which drifts over seconds, and both
-// sides of a ratio should meet it alike.
+// Calls short enough to time in batches, in rounds of at least 0.1 s.
+std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls) {
+  std::vector<long> batches;
+  for (const auto& call : calls) batches.push_back(Batch(call));
+  return TimeInTurns(calls, batches, nullptr, 0.1, 1);
+}
+
+// Calls with setup before every one, in rounds of at least 0.2 s and two
+// calls. A call that flushes a file to the disk meets the disk's own pace,
+// which drifts over seconds, and both sides of a ratio should meet it
+// alike.
 std::vector<double> TimeEach(const std::vector<std::function<void()>>& calls,
                              const std::function<void()>& setup) {
-  std::vector<double> best(calls.size(), 1e30);
-  for (int round = 0; round < 5; ++round) {
-    for (size_t k = 0; k < calls.size(); ++k) {
-      double spent = 0;
-      long count = 0;
-      while (spent < 0.2 || count < 2) {
-        setup();
-        Clock::time_point start = Clock::now();
-        calls[k]();
-        spent += Seconds(start);
-        ++count;
-      }
-      if (spent / count < best[k]) best[k] = spent / count;
-    }
-  }
-  return best;
+  return TimeInTurns(calls, std::vector<long>(calls.size(), 1), setup, 0.2, 2);
 }
 
 // Seconds per call of one call without setup.
