@@ -115,5 +115,17 @@ bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
   return false;
 }
 
+bool Delete(const char* path) {
+  // Making the temporary file takes away one that a killed writer left; a
+  // folder that refuses it would refuse the deletion too.
+  char temp[kTempPathCapacity];
+  File* file = g_env->CreateTemp(path, temp);
+  if (file == nullptr) return false;
+  g_env->Close(file);
+  g_env->Remove(temp);
+  g_env->Remove(path);
+  return g_env->FileStatusSize(path) < 0 && g_env->FileStatusSize(temp) < 0;
+}
+
 }  // namespace System
 }  // namespace zivra

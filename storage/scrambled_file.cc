@@ -6,42 +6,10 @@
 #include "base/find.h"
 #include "port/env.h"
 #include "scramble/scramble.h"
+#include "storage/file_locked.h"
 #include "storage/system.h"
 
 namespace zivra {
-
-namespace {
-
-// The file's system-wide lock, held for one whole operation, so that
-// operations on one file from several processes run one after another.
-class FileLocked {
- public:
-  explicit FileLocked(const char* path)
-      : lock_(g_env->LockFile(path, kFileLockWaitMs)) {}
-  ~FileLocked() {
-    if (lock_ != nullptr) g_env->UnlockFile(lock_);
-  }
-  bool held() const { return lock_ != nullptr; }
-
- private:
-  FileLocked(const FileLocked&) = delete;
-  FileLocked& operator=(const FileLocked&) = delete;
-  FileLock* lock_;
-};
-
-// The file's bytes, still scrambled; the caller holds its lock.
-bool LoadScrambled(const char* path, String* scrambled, bool* missing) {
-  char* loaded;
-  int32_t size;
-  bool read = System::Load(path, &loaded, &size);
-  *missing = !read && size == -1;
-  if (!read) return false;
-  // Every loaded byte is kept, NUL bytes included, without a copy.
-  scrambled->Adopt(loaded, size);
-  return scrambled->Valid();
-}
-
-}  // namespace
 
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length) {

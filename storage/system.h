@@ -35,6 +35,10 @@ bool Save(const char* path, const char* bytes, int32_t length);
 bool MakeFolders(const char* path);
 bool SaveInFolders(const char* path, const char* bytes, int32_t length);
 
+// Deletes the file and every copy of it that a replace left beside it; the
+// caller holds the file's lock. True when none is left.
+bool Delete(const char* path);
+
 }  // namespace System
 }  // namespace zivra
 

@@ -1,0 +1,119 @@
+#include "storage/scrambled_list.h"
+
+#include <string.h>
+
+#include "port/env.h"
+#include "scramble/scramble.h"
+#include "storage/file_locked.h"
+#include "storage/system.h"
+
+namespace zivra {
+
+namespace {
+
+// Where the first entry equal to the n bytes of text starts, at from or
+// after it, or -1.
+int32_t FindEntry(const char* content, int32_t size, const char* text,
+                  int32_t n, int32_t from) {
+  for (int32_t i = from; i + n <= size; ++i) {
+    if (i > 0 && content[i - 1] != ' ') continue;
+    if (i + n < size && content[i + n] != ' ') continue;
+    if (memcmp(content + i, text, static_cast<size_t>(n)) == 0) return i;
+  }
+  return -1;
+}
+
+// Removes the entries equal to text in place and gives the length left.
+// An entry's space before it has been copied unless an entry before took
+// it; then the entry is at the start of what is left, and takes the space
+// after it instead.
+int32_t RemoveEntries(char* content, int32_t size, const char* text,
+                      int32_t n) {
+  int32_t kept = 0;
+  int32_t read = 0;
+  for (int32_t at; (at = FindEntry(content, size, text, n, read)) >= 0;) {
+    memmove(content + kept, content + read, static_cast<size_t>(at - read));
+    kept += at - read;
+    read = at + n;
+    if (kept > 0) {
+      --kept;
+    } else if (read < size) {
+      ++read;
+    }
+  }
+  memmove(content + kept, content + read, static_cast<size_t>(size - read));
+  return kept + size - read;
+}
+
+bool OnlySpaces(const char* content, int32_t size) {
+  for (int32_t i = 0; i < size; ++i) {
+    if (content[i] != ' ') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsEntryText(const String& text) {
+  int32_t n = text.length;
+  return text.Valid() && n > 0 && n <= kMaxEntryLength &&
+         text.data[0] != ' ' && text.data[n - 1] != ' ';
+}
+
+ListOutcome AddScrambledEntry(const String& key_text, const char* path,
+                              const String& text) {
+  if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
+  if (!IsEntryText(text)) return kListRefused;
+  if (!System::MakeFolders(path)) return kListWriteFailed;  // names no file
+  FileLocked lock(path);
+  if (!lock.held()) return kListBusy;
+  int32_t tail = 1 + text.length;
+  char* bytes;
+  int32_t size;
+  if (!System::LoadWithRoom(path, tail, &bytes, &size)) {
+    // Only a missing file starts from nothing: rewriting one that could
+    // not be read would lose its content.
+    if (size != -1) return kListUnreadable;
+    size = 0;
+    bytes = static_cast<char*>(g_env->Malloc(static_cast<size_t>(tail) + 1));
+    if (bytes == nullptr) return kListNoMemory;
+  }
+  Scramble(key_text, bytes, size);
+  ListOutcome outcome = kListUnchanged;
+  if (FindEntry(bytes, size, text.data, text.length, 0) < 0) {
+    bytes[size] = ' ';
+    memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
+    Scramble(key_text, bytes, size + tail);
+    outcome = System::SaveInFolders(path, bytes, size + tail) ? kListChanged
+                                                              : kListWriteFailed;
+  }
+  g_env->Free(bytes);
+  return outcome;
+}
+
+ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
+                                 const String& text) {
+  if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
+  if (!IsEntryText(text)) return kListRefused;
+  FileLocked lock(path);
+  if (!lock.held()) return kListBusy;
+  String content;
+  bool missing;
+  if (!LoadScrambled(path, &content, &missing)) {
+    return missing ? kListUnchanged : kListUnreadable;
+  }
+  Scramble(key_text, content.data, content.length);
+  int32_t kept = RemoveEntries(content.data, content.length, text.data,
+                               text.length);
+  if (kept == content.length) return kListUnchanged;
+  bool done;
+  if (OnlySpaces(content.data, kept)) {
+    done = System::Delete(path);
+  } else {
+    Scramble(key_text, content.data, kept);
+    done = System::SaveInFolders(path, content.data, kept);
+  }
+  return done ? kListChanged : kListWriteFailed;
+}
+
+}  // namespace zivra

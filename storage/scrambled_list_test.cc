@@ -1,0 +1,250 @@
+#include "storage/scrambled_list.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "port/failing_allocations.h"
+#include "port/fake_env.h"
+#include "port/test_folder.h"
+#include "scramble/scramble.h"
+
+namespace zivra {
+namespace {
+
+typedef std::vector<std::string> V;
+
+// A content that stands for a missing file.
+const char kMissing[] = "<missing>";
+
+class ScrambledListTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+
+  // Puts plain, scrambled under the file's own path text; kMissing removes
+  // the file.
+  void PutPlain(const std::string& name, std::string plain) {
+    if (plain == kMissing) {
+      folder_.Empty();
+      return;
+    }
+    Scramble(String(Path(name).c_str()), &plain[0],
+             static_cast<int32_t>(plain.size()));
+    folder_.Put(name, plain);
+  }
+  std::string Plain(const std::string& name) {
+    if (!folder_.Exists(name)) return kMissing;
+    std::string bytes = folder_.Read(name);
+    Scramble(String(Path(name).c_str()), &bytes[0],
+             static_cast<int32_t>(bytes.size()));
+    return bytes;
+  }
+
+  ListOutcome Add(const std::string& name, const std::string& text) {
+    return AddScrambledEntry(String(Path(name).c_str()), Path(name).c_str(),
+                             String(text.c_str()));
+  }
+  ListOutcome Remove(const std::string& name, const std::string& text) {
+    return RemoveScrambledEntry(String(Path(name).c_str()), Path(name).c_str(),
+                                String(text.c_str()));
+  }
+
+  TestFolder folder_;
+};
+
+// The whole-entry rule: an entry starts at the content's start or after a
+// space and ends at its end or before a space; each removed entry takes one
+// space with it, the one before it or, at the start, the one after it.
+TEST_F(ScrambledListTest, AddAndRemoveByWholeEntries) {
+  struct Case {
+    const char* before;
+    bool add;  // false: remove
+    const char* text;
+    const char* after;
+    ListOutcome outcome;
+  } cases[] = {
+      {kMissing, true, "Pro", " Pro", kListChanged},
+      {" Professional", true, "Pro", " Professional Pro", kListChanged},
+      {" Pro", true, "Professional", " Pro Professional", kListChanged},
+      {" Pro", true, "Pro", " Pro", kListUnchanged},
+      {"Pro Studio", true, "Pro", "Pro Studio", kListUnchanged},
+      {"Pro Studio", true, "Studio", "Pro Studio", kListUnchanged},
+      {" Studio Pro", true, "Pro", " Studio Pro", kListUnchanged},
+      {" ProStudio", true, "Studio", " ProStudio Studio", kListChanged},
+      {" a b", true, "a b", " a b", kListUnchanged},  // spans two entries
+      {" a  b", true, "a b", " a  b a b", kListChanged},
+      {" pro", true, "Pro", " pro Pro", kListChanged},  // bytes, case kept
+
+      {" Pro Professional", false, "Pro", " Professional", kListChanged},
+      {"Pro Studio", false, "Pro", "Studio", kListChanged},
+      {" Professional", false, "Pro", " Professional", kListUnchanged},
+      {" Professional Pro", false, "Pro", " Professional", kListChanged},
+      {" Studio Pro Max", false, "Pro", " Studio Max", kListChanged},
+      {" Pro Studio Pro Pro", false, "Pro", " Studio", kListChanged},
+      {"Pro Pro Studio", false, "Pro", "Studio", kListChanged},
+      {"Pro  Studio", false, "Pro", " Studio", kListChanged},
+      {" Studio  Pro", false, "Pro", " Studio ", kListChanged},
+      {" a b c", false, "a b", " c", kListChanged},
+      {" ab b", false, "b", " ab", kListChanged},
+      {" ba b", false, "b", " ba", kListChanged},
+      {" bab", false, "b", " bab", kListUnchanged},
+      {" Pro", false, "Pro", kMissing, kListChanged},
+      {"Pro", false, "Pro", kMissing, kListChanged},
+      {" Pro  Pro ", false, "Pro", kMissing, kListChanged},
+      {" Pro", false, "Studio", " Pro", kListUnchanged},
+      {kMissing, false, "Pro", kMissing, kListUnchanged},
+  };
+  for (const Case& c : cases) {
+    std::string what = std::string(c.add ? "add " : "remove ") + c.text +
+                       " to/from \"" + c.before + "\"";
+    PutPlain("f.dat", c.before);
+    const std::string bytes = folder_.Read("f.dat");
+    FakeEnv env;
+    ListOutcome outcome = c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text);
+    EXPECT_EQ(outcome, c.outcome) << what;
+    EXPECT_EQ(Plain("f.dat"), c.after) << what;
+    if (outcome == kListUnchanged && folder_.Exists("f.dat")) {
+      EXPECT_EQ(folder_.Read("f.dat"), bytes) << what << ": rewritten";
+      EXPECT_EQ(env.replaces, 0) << what;
+    }
+    EXPECT_EQ(env.locks_taken, V{Path("f.dat")}) << what;
+    EXPECT_EQ(env.locks_held, 0) << what;
+    EXPECT_EQ(env.unlocked_steps, 0) << what;
+  }
+}
+
+// A text that could never be an entry is refused before the file is looked
+// at: no lock, no folder, no change.
+TEST_F(ScrambledListTest, RefusesTextsThatCannotBeEntries) {
+  const std::string texts[] = {"", " Pro", "Pro ", " ", "a b ",
+                               std::string(kMaxEntryLength + 1, 'x')};
+  for (const std::string& text : texts) {
+    for (bool add : {true, false}) {
+      PutPlain("f.dat", " Pro a b");
+      const std::string bytes = folder_.Read("f.dat");
+      FakeEnv env;
+      std::string what = (add ? "add \"" : "remove \"") + text.substr(0, 8) + "\"";
+      EXPECT_EQ(add ? Add("f.dat", text) : Remove("f.dat", text), kListRefused)
+          << what;
+      EXPECT_EQ(add ? Add("new/f.dat", text) : Remove("new/f.dat", text),
+                kListRefused)
+          << what;
+      EXPECT_EQ(folder_.Read("f.dat"), bytes) << what;
+      EXPECT_EQ(folder_.List(), V{"f.dat"}) << what;
+      EXPECT_TRUE(env.locks_taken.empty()) << what;
+    }
+  }
+  // The longest entry is no refusal.
+  const std::string longest(kMaxEntryLength, 'y');
+  PutPlain("f.dat", " Pro");
+  EXPECT_EQ(Add("f.dat", longest), kListChanged);
+  EXPECT_EQ(Remove("f.dat", longest), kListChanged);
+  EXPECT_EQ(Plain("f.dat"), " Pro");
+}
+
+// The last entry's file goes, and with it a copy that a killed writer left
+// beside it; the folders stay.
+TEST_F(ScrambledListTest, LastEntryDeletesTheFileAndItsCopies) {
+  PutPlain("a/b/f.dat", " Pro");
+  std::string stale;
+  {
+    char temp[kTempPathCapacity];
+    File* file = g_env->CreateTemp(Path("a/b/f.dat").c_str(), temp);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(g_env->Write(file, "x", 1), 1u);
+    ASSERT_TRUE(g_env->Close(file));
+    stale = temp;
+  }
+  ASSERT_GE(g_env->FileStatusSize(stale.c_str()), 0);
+  EXPECT_EQ(Remove("a/b/f.dat", "Pro"), kListChanged);
+  EXPECT_LT(g_env->FileStatusSize(stale.c_str()), 0);
+  EXPECT_EQ(folder_.List(), (V{"a", "a/b"}));
+  // Added again, it starts from nothing.
+  EXPECT_EQ(Add("a/b/f.dat", "Studio"), kListChanged);
+  EXPECT_EQ(Plain("a/b/f.dat"), " Studio");
+}
+
+// Every failing step leaves the file as it was, with nothing beside it.
+TEST_F(ScrambledListTest, FailuresLeaveTheFileAsItWas) {
+  struct Case {
+    bool FakeEnv::*fault;
+    bool add;
+    const char* before;
+    const char* text;
+    ListOutcome outcome;
+  } cases[] = {
+      {&FakeEnv::lock_times_out, true, " Pro", "Studio", kListBusy},
+      {&FakeEnv::lock_times_out, false, " Pro Studio", "Pro", kListBusy},
+      {&FakeEnv::lock_times_out, false, " Pro", "Pro", kListBusy},
+      {&FakeEnv::fail_open_read, true, " Pro", "Studio", kListUnreadable},
+      {&FakeEnv::fail_open_read, false, " Pro Studio", "Pro", kListUnreadable},
+      {&FakeEnv::short_read, true, " Pro", "Studio", kListUnreadable},
+      {&FakeEnv::short_read, false, " Pro Studio", "Pro", kListUnreadable},
+      {&FakeEnv::fail_create_temp, true, " Pro", "Studio", kListWriteFailed},
+      {&FakeEnv::fail_create_temp, false, " Pro Studio", "Pro",
+       kListWriteFailed},
+      {&FakeEnv::fail_create_temp, false, " Pro", "Pro", kListWriteFailed},
+      {&FakeEnv::short_write, true, " Pro", "Studio", kListWriteFailed},
+      {&FakeEnv::short_write, false, " Pro Studio", "Pro", kListWriteFailed},
+      {&FakeEnv::fail_sync, false, " Pro Studio", "Pro", kListWriteFailed},
+      // The load closes its file too.
+      {&FakeEnv::fail_close, true, " Pro", "Studio", kListUnreadable},
+      {&FakeEnv::fail_replace, true, " Pro", "Studio", kListWriteFailed},
+      {&FakeEnv::fail_replace, false, " Pro Studio", "Pro", kListWriteFailed},
+  };
+  for (const Case& c : cases) {
+    std::string what = std::string(c.add ? "add " : "remove ") + c.text +
+                       " to/from \"" + c.before + "\"";
+    PutPlain("f.dat", c.before);
+    const std::string bytes = folder_.Read("f.dat");
+    FakeEnv env;
+    env.*c.fault = true;
+    EXPECT_EQ(c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text),
+              c.outcome)
+        << what;
+    EXPECT_EQ(folder_.Read("f.dat"), bytes) << what;
+    EXPECT_EQ(folder_.List(), V{"f.dat"}) << what;
+    EXPECT_EQ(env.locks_held, 0) << what;
+  }
+}
+
+// A file that cannot be deleted keeps its last entry, and says so.
+TEST_F(ScrambledListTest, UndeletableLastEntryFails) {
+  PutPlain("f.dat", " Pro");
+  const std::string bytes = folder_.Read("f.dat");
+  // A folder as the file's copy: making the copy fails, so nothing goes.
+  char temp[kTempPathCapacity];
+  {
+    File* file = g_env->CreateTemp(Path("f.dat").c_str(), temp);
+    ASSERT_NE(file, nullptr);
+    g_env->Close(file);
+    g_env->Remove(temp);
+  }
+  std::string copy = std::string(temp).substr(folder_.Path().size() + 1);
+  folder_.Put(copy + "/inside", "x");
+  EXPECT_EQ(Remove("f.dat", "Pro"), kListWriteFailed);
+  EXPECT_EQ(folder_.Read("f.dat"), bytes);
+}
+
+// Memory running out at any allocation changes nothing.
+TEST_F(ScrambledListTest, OutOfMemoryChangesNothing) {
+  for (bool add : {true, false}) {
+    FakeEnv env;
+    ForEachFailingAllocation(env, [&](int k) {
+      PutPlain("f.dat", " Pro Studio");
+      const std::string bytes = folder_.Read("f.dat");
+      env.fail_malloc_at = k;
+      ListOutcome outcome = add ? Add("f.dat", "Max") : Remove("f.dat", "Pro");
+      if (!Disarm(env)) {
+        EXPECT_EQ(outcome, kListChanged);
+        return;
+      }
+      EXPECT_NE(outcome, kListChanged) << k;
+      EXPECT_EQ(folder_.Read("f.dat"), bytes) << k;
+      EXPECT_EQ(folder_.List(), V{"f.dat"}) << k;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace zivra
