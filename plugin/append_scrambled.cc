@@ -3,6 +3,7 @@
 // there is success; a file that cannot be read whole, or a new content that
 // cannot be written, is a failure.
 #include "base/string.h"
+#include "plugin/command_call.h"
 #include "plugin/commands.h"
 #include "storage/scrambled_file.h"
 
@@ -11,12 +12,11 @@ namespace zivra {
 extern "C" void AppendScrambled(WindowHandle, int string_size,
                                 InstallerChar* variables, stack_t** stacktop,
                                 extra_parameters* extra) {
-  RecordInstallerValues(string_size, variables, stacktop);
-  char path[kPathCapacity];
-  char text[kTextCapacity];
-  if (!PopPathAndText(path, text)) return SetErrorFlag(extra);
-  AppendOutcome outcome = AppendScrambledFile(String(path), path, String(text));
-  if (outcome != kAppended && outcome != kAlreadyPresent) SetErrorFlag(extra);
+  PathAndTextCall call(string_size, variables, stacktop, extra);
+  if (!call.ok) return call.Fail();
+  AppendOutcome outcome =
+      AppendScrambledFile(String(call.path), call.path, String(call.text));
+  if (outcome != kAppended && outcome != kAlreadyPresent) call.Fail();
 }
 
 }  // namespace zivra

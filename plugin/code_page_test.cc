@@ -97,7 +97,8 @@ TEST_F(CodePageTest, PathWithoutExactFormWritesNothing) {
     Use(code_page);
     U name = code_page == 932 ? U(ZIVRA_WIDE("\u00e9.dat")) : U(ZIVRA_WIDE("\u6f22.dat"));
     U path = ToInstaller(PathOf("")) + U(ZIVRA_WIDE("/")) + name;
-    for (Command command : {WriteScrambled, AppendScrambled}) {
+    for (Command command :
+         {WriteScrambled, AppendScrambled, AddScrambled, RemoveScrambled}) {
       PushUnits(U(ZIVRA_WIDE("Pro")));
       PushUnits(path);
       EXPECT_TRUE(Call(command).empty());
@@ -108,6 +109,26 @@ TEST_F(CodePageTest, PathWithoutExactFormWritesNothing) {
     EXPECT_TRUE(error_);
     Clear();
     EXPECT_TRUE(folder_.List().empty());
+  }
+}
+
+// A list's entry without an exact form is refused: a look-alike in its
+// place would add or remove another entry.
+TEST_F(CodePageTest, EntryWithoutExactFormChangesNothing) {
+  for (int code_page : CodePages()) {
+    Use(code_page);
+    U entry = code_page == 932 ? U(ZIVRA_WIDE("Pr\u00e9")) : U(ZIVRA_WIDE("Pr\u6f22"));
+    const std::string path = PathOf("f.dat");
+    folder_.Put("f.dat", Scrambled(path, " Pro Pr?"));
+    const std::string before = folder_.Read("f.dat");
+    for (Command command : {AddScrambled, RemoveScrambled}) {
+      PushUnits(entry);
+      PushUnits(ToInstaller(path));
+      EXPECT_TRUE(Call(command).empty());
+      EXPECT_TRUE(error_);
+      EXPECT_EQ(folder_.Read("f.dat"), before);
+    }
+    Clear();
   }
 }
 

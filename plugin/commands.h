@@ -18,6 +18,12 @@ void AppendScrambled(WindowHandle parent, int string_size,
 void ReadScrambled(WindowHandle parent, int string_size,
                    InstallerChar* variables, stack_t** stacktop,
                    extra_parameters* extra);
+void AddScrambled(WindowHandle parent, int string_size,
+                  InstallerChar* variables, stack_t** stacktop,
+                  extra_parameters* extra);
+void RemoveScrambled(WindowHandle parent, int string_size,
+                     InstallerChar* variables, stack_t** stacktop,
+                     extra_parameters* extra);
 void QueryEditions(WindowHandle parent, int string_size,
                    InstallerChar* variables, stack_t** stacktop,
                    extra_parameters* extra);

@@ -40,12 +40,11 @@ struct CommandInfo {
   bool pushes;
 };
 
-enum { kWrite, kAppend, kRead, kQuery };
+enum { kWrite, kAppend, kRead, kQuery, kAdd, kRemove };
 const CommandInfo kCommands[] = {
-    {WriteScrambled, 2, false},
-    {AppendScrambled, 2, false},
-    {ReadScrambled, 1, true},
-    {QueryEditions, 1, true},
+    {WriteScrambled, 2, false},  {AppendScrambled, 2, false},
+    {ReadScrambled, 1, true},    {QueryEditions, 1, true},
+    {AddScrambled, 2, false},    {RemoveScrambled, 2, false},
 };
 
 TestFolder* g_folder;
@@ -67,6 +66,20 @@ bool Ascii(const std::string& bytes) {
     if (c == 0 || c >= 0x80) return false;
   }
   return true;
+}
+
+// The content's entries: its pieces between single spaces, empty ones
+// included, so that joined with spaces they give it back.
+std::vector<std::string> Entries(const std::string& content) {
+  std::vector<std::string> entries(1);
+  for (char c : content) {
+    if (c == ' ') {
+      entries.emplace_back();
+    } else {
+      entries.back().push_back(c);
+    }
+  }
+  return entries;
 }
 
 // Every regular file below the test folder, with its bytes. Folders may be
@@ -219,7 +232,7 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
   };
   for (int step = in.ConsumeIntegralInRange(1, 4); step > 0 && in.remaining_bytes() > 0;
        --step) {
-    int which = in.ConsumeIntegralInRange(0, 3);
+    int which = in.ConsumeIntegralInRange(0, 5);
     const CommandInfo& command = kCommands[which];
     int string_size = PickStringSize(in);
     int below = in.ConsumeIntegralInRange(0, 2);
@@ -303,6 +316,33 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         Ascii(args[1])) {
       if (which == kWrite) {
         ZIVRA_CHECK(Plain(main_path, name) == args[1]);
+      } else if (which == kAdd || which == kRemove) {
+        // A text with a space may span entries: only the others are
+        // checked against the pieces.
+        const std::string& text = args[1];
+        bool spaced = text.find(' ') != std::string::npos;
+        std::vector<std::string> entries = Entries(plain_before);
+        if (!existed) entries.clear();
+        std::vector<std::string> kept;
+        for (const std::string& e : entries) {
+          if (e != text) kept.push_back(e);
+        }
+        if (which == kAdd && !spaced) {
+          std::string expected = plain_before;
+          if (kept.size() == entries.size()) expected += " " + text;
+          ZIVRA_CHECK(Plain(main_path, name) == expected);
+        } else if (which == kRemove && !spaced && existed) {
+          std::string expected;
+          for (size_t i = 0; i < kept.size(); ++i) {
+            expected += (i > 0 ? " " : "") + kept[i];
+          }
+          if (expected.find_first_not_of(' ') == std::string::npos &&
+              kept.size() < entries.size()) {
+            ZIVRA_CHECK(Files().count(name) == 0);
+          } else {
+            ZIVRA_CHECK(Plain(main_path, name) == expected);
+          }
+        }
       } else if (which == kAppend) {
         std::string searched = plain_before.substr(0, plain_before.find('\0'));
         bool present = !plain_before.empty() && searched.find(args[1]) != std::string::npos;

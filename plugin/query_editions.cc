@@ -4,6 +4,7 @@
 // back whole. It fails when Software cannot be opened or the walk ends on a
 // status other than the end of the subkeys; no match is success.
 #include "base/string.h"
+#include "plugin/command_call.h"
 #include "plugin/commands.h"
 #include "plugin/stack.h"
 #include "port/env.h"
@@ -70,7 +71,7 @@ bool FindEdition(const InstallerChar* prefix, InstallerChar* result) {
 extern "C" void QueryEditions(WindowHandle, int string_size,
                               InstallerChar* variables, stack_t** stacktop,
                               extra_parameters* extra) {
-  RecordInstallerValues(string_size, variables, stacktop);
+  CommandCall call(string_size, variables, stacktop, extra);
   InstallerChar prefix[kPrefixCapacity];
   InstallerChar result[kNameCapacity] = {0};
   // A prefix that does not fit its buffer is refused: the answer is empty.
@@ -78,7 +79,7 @@ extern "C" void QueryEditions(WindowHandle, int string_size,
             FindEdition(prefix, result);
   // No memory for the entry: the script's Pop would take another's.
   if (!pushstring(result)) ok = false;
-  if (!ok) SetErrorFlag(extra);
+  if (!ok) call.Fail();
 }
 
 }  // namespace zivra

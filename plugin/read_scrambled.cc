@@ -5,6 +5,7 @@
 // empty text and fails: a cut or altered content must never reach a script
 // that may write it back.
 #include "base/string.h"
+#include "plugin/command_call.h"
 #include "plugin/commands.h"
 #include "storage/scrambled_file.h"
 
@@ -13,17 +14,16 @@ namespace zivra {
 extern "C" void ReadScrambled(WindowHandle, int string_size,
                               InstallerChar* variables, stack_t** stacktop,
                               extra_parameters* extra) {
-  RecordInstallerValues(string_size, variables, stacktop);
-  char path[kPathCapacity];
+  PathCall call(string_size, variables, stacktop, extra);
   String plain;
   bool missing;
-  bool ok = popstring(path, kPathCapacity) &&
-            ReadScrambledFile(String(path), path, &plain, &missing) &&
+  bool ok = call.ok &&
+            ReadScrambledFile(String(call.path), call.path, &plain, &missing) &&
             PushBytes(plain);
   if (ok) return;
   const InstallerChar empty[1] = {0};
   pushstring(empty);
-  SetErrorFlag(extra);
+  call.Fail();
 }
 
 }  // namespace zivra

@@ -112,10 +112,4 @@ bool PushBytes(const String& text) {
 #endif
 }
 
-bool PopPathAndText(char (&path)[kPathCapacity], char (&text)[kTextCapacity]) {
-  bool path_fits = popstring(path, kPathCapacity);
-  bool text_fits = popstring(text, kTextCapacity);
-  return path_fits && text_fits;
-}
-
 }  // namespace zivra

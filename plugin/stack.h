@@ -78,10 +78,6 @@ bool pushstring(const InstallerChar* text);
 // or would be cut by the installer's string size.
 bool PushBytes(const String& text);
 
-// Pops the path and then the text of the writing commands; false when either
-// was refused, in which case the command must change nothing.
-bool PopPathAndText(char (&path)[kPathCapacity], char (&text)[kTextCapacity]);
-
 }  // namespace zivra
 
 #endif  // ZIVRA_PLUGIN_STACK_H_

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "base/string.h"
+#include "plugin/command_call.h"
 #include "plugin/commands.h"
 #include "storage/scrambled_file.h"
 
@@ -13,14 +14,12 @@ namespace zivra {
 extern "C" void WriteScrambled(WindowHandle, int string_size,
                                InstallerChar* variables, stack_t** stacktop,
                                extra_parameters* extra) {
-  RecordInstallerValues(string_size, variables, stacktop);
-  char path[kPathCapacity];
-  char text[kTextCapacity];
-  if (!PopPathAndText(path, text)) return SetErrorFlag(extra);
+  PathAndTextCall call(string_size, variables, stacktop, extra);
+  if (!call.ok) return call.Fail();
   // Measured before scrambling: scrambled bytes may be zero.
-  int32_t length = static_cast<int32_t>(strlen(text));
-  if (!WriteScrambledFile(String(path), path, text, length)) {
-    SetErrorFlag(extra);
+  int32_t length = static_cast<int32_t>(strlen(call.text));
+  if (!WriteScrambledFile(String(call.path), call.path, call.text, length)) {
+    call.Fail();
   }
 }
 

@@ -1,0 +1,21 @@
+// AddScrambled: adds " text" to a scrambled list unless the text is already
+// one of its whole entries. A missing file is created. A text that cannot be
+// an entry (empty, or beginning or ending with a space) is refused.
+#include "base/string.h"
+#include "plugin/command_call.h"
+#include "plugin/commands.h"
+#include "storage/scrambled_list.h"
+
+namespace zivra {
+
+extern "C" void AddScrambled(WindowHandle, int string_size,
+                             InstallerChar* variables, stack_t** stacktop,
+                             extra_parameters* extra) {
+  PathAndTextCall call(string_size, variables, stacktop, extra);
+  if (!call.ok) return call.Fail();
+  ListOutcome outcome =
+      AddScrambledEntry(String(call.path), call.path, String(call.text));
+  if (outcome != kListChanged && outcome != kListUnchanged) call.Fail();
+}
+
+}  // namespace zivra

@@ -1,0 +1,62 @@
+#include "plugin/command_fixture.h"
+
+namespace zivra {
+namespace {
+
+typedef std::vector<std::string> V;
+
+class AddScrambledTest : public CommandFixture {};
+
+// Entries are whole: a text that is only part of one is added beside it,
+// and the command leaves the stack below its arguments as it was.
+TEST_F(AddScrambledTest, AddsUnlessAWholeEntry) {
+  const std::string path = PathOf("Zivra/editions.dat");
+  struct Step {
+    const char* text;
+    const char* after;
+  } steps[] = {
+      {"Professional", " Professional"},
+      {"Pro", " Professional Pro"},
+      {"Pro", " Professional Pro"},
+      {"Professional", " Professional Pro"},
+      {"Pro Studio", " Professional Pro Pro Studio"},
+      {"Pro Pro", " Professional Pro Pro Studio"},  // spans two entries
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(Run(AddScrambled, {path, s.text, "below"}), V{"below"}) << s.text;
+    EXPECT_FALSE(error_) << s.text;
+    EXPECT_EQ(Plain("Zivra/editions.dat"), s.after) << s.text;
+    Clear();
+  }
+}
+
+// After AppendScrambled's substring rule has kept "Pro" out, AddScrambled
+// still adds it, and reads the path text as the other commands do.
+TEST_F(AddScrambledTest, BesideAppendAndEquivalentPathTexts) {
+  const std::string path = PathOf("f.dat");
+  Append(path, "Professional");
+  Append(path, "Pro");
+  EXPECT_EQ(Plain("f.dat"), " Professional");
+  std::string other = path;
+  for (char& c : other) {
+    if (c == '/') c = '\\';
+  }
+  EXPECT_TRUE(Run(AddScrambled, {other, "Pro"}).empty());
+  EXPECT_EQ(Plain("f.dat"), " Professional Pro");
+}
+
+// The longest text an installer with large strings can pass is added; one
+// byte more is refused whole.
+TEST_F(AddScrambledTest, TextLimit) {
+  const std::string path = PathOf("f.dat");
+  const std::string longest(kTextCapacity - 1, 'x');
+  EXPECT_TRUE(Run(AddScrambled, {path, longest}, 8192).empty());
+  EXPECT_FALSE(error_);
+  EXPECT_EQ(Plain("f.dat"), " " + longest);
+  EXPECT_EQ(Run(AddScrambled, {path, longest + "x", "below"}, 8192), V{"below"});
+  EXPECT_TRUE(error_);
+  EXPECT_EQ(Plain("f.dat"), " " + longest);
+}
+
+}  // namespace
+}  // namespace zivra
