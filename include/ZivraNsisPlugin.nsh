@@ -4,6 +4,8 @@
 ;   !include ZivraNsisPlugin.nsh
 ;   ${ZivraWriteScrambled} "$APPDATA\Zivra\editions.dat" "Pro"
 ;   ${ZivraAppendScrambled} "$APPDATA\Zivra\editions.dat" "Studio"
+;   ${ZivraAddScrambled} "$APPDATA\Zivra\editions.dat" "Pro"
+;   ${ZivraRemoveScrambled} "$APPDATA\Zivra\editions.dat" "Pro"
 ;   ${ZivraReadScrambled} $0 "$APPDATA\Zivra\editions.dat"
 ;   ${ZivraQueryEditions} $0 "Zivra"
 ;
@@ -28,6 +30,29 @@
   ZivraNsisPlugin::AppendScrambled `${PATH}` `${TEXT}`
 !macroend
 !define ZivraAppendScrambled `!insertmacro ZivraAppendScrambled`
+
+; The file PATH as a list of entries separated by spaces: an entry equal to
+; TEXT starts at the content's start or after a space and ends at its end
+; or before a space, so "Pro" is no entry of " Professional". A TEXT that is
+; empty or begins or ends with a space is refused with the error flag set,
+; and nothing changes.
+
+; Adds " TEXT" to the file PATH unless TEXT is already an entry of it.
+; Missing folders and file are created. Sets the error flag when the file
+; cannot be read whole or written.
+!macro ZivraAddScrambled PATH TEXT
+  ZivraNsisPlugin::AddScrambled `${PATH}` `${TEXT}`
+!macroend
+!define ZivraAddScrambled `!insertmacro ZivraAddScrambled`
+
+; Removes every entry equal to TEXT from the file PATH, each with one space;
+; deletes the file when no entry is left (its folders stay). A missing file
+; or an absent entry changes nothing and is no error. Sets the error flag
+; when the file cannot be read whole or rewritten.
+!macro ZivraRemoveScrambled PATH TEXT
+  ZivraNsisPlugin::RemoveScrambled `${PATH}` `${TEXT}`
+!macroend
+!define ZivraRemoveScrambled `!insertmacro ZivraRemoveScrambled`
 
 ; OUT receives the plain content of the file PATH, or "" with the error
 ; flag set when the file is missing, cannot be read, or its content does

@@ -230,6 +230,58 @@ TEST_F(Contention, AppendsWithWritesMixedIn) {
   RunAndCheck(run);
 }
 
+// Adds and removes from several processes at once: no entry may be lost,
+// none removed twice or brought back. Churners keep their odd entries, the
+// drainers none, so that the file goes whenever only drainers' entries were
+// left.
+TEST_F(Contention, AddsAndRemovesLoseNothing) {
+  const std::vector<std::string> churners = {"c01", "c02", "c03"};
+  const std::vector<std::string> drainers = {"d01", "d02"};
+  const int count = 20;
+  std::string path = folder_ + "\\list.dat";
+  Workers workers;
+  for (const std::string& who : churners) workers.Start("churn", path, who, count);
+  for (const std::string& who : drainers) workers.Start("drain", path, who, count);
+  workers.Go();
+  // Every state: one space before each entry, each entry once, and only
+  // the workers' texts.
+  auto invalid = [&](const std::string& plain) -> std::string {
+    std::vector<std::string> pieces = Split(plain);
+    if (!pieces[0].empty()) return "no space before '" + pieces[0] + "'";
+    std::map<std::string, int> seen;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+      const std::string& text = pieces[i];
+      std::string who = text.substr(0, text.find('-'));
+      bool known = text.size() == 7 &&
+                   (std::count(churners.begin(), churners.end(), who) +
+                    std::count(drainers.begin(), drainers.end(), who)) == 1;
+      if (!known) return "stray text '" + text + "'";
+      if (++seen[text] > 1) return "'" + text + "' twice";
+    }
+    return "";
+  };
+  int states = 0;
+  std::string plain;
+  bool done = false;
+  while (!done) {
+    done = workers.Done();
+    if (!Plain(path, &plain)) continue;  // not made yet, or gone
+    ++states;
+    ASSERT_EQ(invalid(plain), "") << plain;
+  }
+  for (DWORD code : workers.ExitCodes()) EXPECT_EQ(code, 0u);
+  ASSERT_TRUE(Plain(path, &plain));
+  EXPECT_EQ(invalid(plain), "") << plain;
+  std::vector<std::string> entries = Split(plain), expected = {""};
+  for (const std::string& who : churners) {
+    for (int i = 1; i < count; i += 2) expected.push_back(Numbered(who, i));
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, expected) << plain;
+  EXPECT_EQ(Names(), std::vector<std::string>{"list.dat"});
+  RecordProperty("states_read", states);
+}
+
 // A thread holds path open without sharing from the moment it is started
 // until hold_ms have passed, as a virus scanner does for a moment.
 class Holder {

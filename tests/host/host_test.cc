@@ -112,7 +112,8 @@ HMODULE Plugin::module_;
 
 TEST_F(Plugin, ExportsAreUndecorated) {
   for (const char* name :
-       {"WriteScrambled", "AppendScrambled", "ReadScrambled", "QueryEditions"}) {
+       {"WriteScrambled", "AppendScrambled", "AddScrambled", "RemoveScrambled",
+        "ReadScrambled", "QueryEditions"}) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, ("_" + std::string(name)).c_str()),
               nullptr);
@@ -298,6 +299,67 @@ TEST_F(Files, ReadScrambledGivesBackWhatWasWritten) {
   EXPECT_TRUE(error_);
 }
 
+// The list commands by whole entries, through the DLL: what each call leaves
+// in the list and on the error flag, down to the last entry, which takes the
+// file and leaves the folder.
+TEST_F(Files, ListsByWholeEntries) {
+  std::string path = folder_ + "\\Zivra\\editions.dat";
+  struct Step {
+    const char* command;
+    const char* text;
+    bool error;
+    const char* after;  // the plain content; null: no file
+  } steps[] = {
+      {"RemoveScrambled", "Pro", false, nullptr},  // no file: nothing to do
+      {"AddScrambled", "Professional", false, " Professional"},
+      {"AddScrambled", "Pro", false, " Professional Pro"},
+      {"AddScrambled", "Pro", false, " Professional Pro"},
+      {"AddScrambled", "", true, " Professional Pro"},
+      {"AddScrambled", " Studio", true, " Professional Pro"},
+      {"AddScrambled", "Studio ", true, " Professional Pro"},
+      {"RemoveScrambled", "Pro ", true, " Professional Pro"},
+      {"RemoveScrambled", "", true, " Professional Pro"},
+      {"RemoveScrambled", "Pro", false, " Professional"},
+      {"RemoveScrambled", "Pro", false, " Professional"},
+      {"RemoveScrambled", "Prof", false, " Professional"},
+      {"AddScrambled", "Pro Studio", false, " Professional Pro Studio"},
+      {"RemoveScrambled", "Professional Pro", false, " Studio"},
+      {"RemoveScrambled", "Studio", false, nullptr},
+  };
+  for (const Step& s : steps) {
+    std::string what = std::string(s.command) + " '" + s.text + "'";
+    EXPECT_EQ(Call(s.command, {path, s.text, "kept"}),
+              std::vector<std::string>{"kept"}) << what;
+    EXPECT_EQ(error_, s.error) << what;
+    if (s.after == nullptr) {
+      EXPECT_EQ(Read(path), "(missing)") << what;
+    } else {
+      EXPECT_EQ(Call("ReadScrambled", {path}, 1024),
+                std::vector<std::string>{s.after}) << what;
+    }
+  }
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"Zivra"});
+  EXPECT_TRUE(Names(folder_ + "\\Zivra").empty());
+}
+
+// A file another program holds open: nothing changes, and the script hears
+// of it.
+TEST_F(Files, ListHeldOpenIsLeftAlone) {
+  std::string path = folder_ + "\\held.dat";
+  Call("AddScrambled", {path, "Pro"});
+  const std::string before = Read(path);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Call("AddScrambled", {path, "Studio"});
+  EXPECT_TRUE(error_);
+  Call("RemoveScrambled", {path, "Pro"});
+  EXPECT_TRUE(error_);
+  CloseHandle(held);
+  EXPECT_EQ(Read(path), before);
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"held.dat"});
+}
+
 #ifdef ZIVRA_UNICODE
 TEST_F(Files, PathWithoutExactAnsiFormIsRefused) {
   if (GetACP() != 1252) GTEST_SKIP() << "needs code page 1252";
@@ -306,7 +368,18 @@ TEST_F(Files, PathWithoutExactAnsiFormIsRefused) {
   EXPECT_TRUE(error_);
   EXPECT_TRUE(CallUnits("AppendScrambled", {path, L"Pro"}).empty());
   EXPECT_TRUE(error_);
+  EXPECT_TRUE(CallUnits("AddScrambled", {path, L"Pro"}).empty());
+  EXPECT_TRUE(error_);
   EXPECT_TRUE(Names(folder_).empty()) << "neither 漢.dat nor ?.dat";
+  // An entry without one: no look-alike is added or removed.
+  Units list = ToUnits(folder_) + L"\\list.dat";
+  CallUnits("AddScrambled", {list, L"Pr?"});
+  for (const char* command : {"AddScrambled", "RemoveScrambled"}) {
+    EXPECT_TRUE(CallUnits(command, {list, L"Pr\u6f22"}).empty()) << command;
+    EXPECT_TRUE(error_) << command;
+    EXPECT_EQ(Call("ReadScrambled", {folder_ + "\\list.dat"}),
+              std::vector<std::string>{" Pr?"}) << command;
+  }
 }
 #endif
 

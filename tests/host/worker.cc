@@ -4,6 +4,11 @@
 //
 //   worker append FILE WHO COUNT [EVENT]  AppendScrambled WHO-000, WHO-001...
 //   worker write FILE WHO COUNT [EVENT]   WriteScrambled the same texts
+//   worker churn FILE WHO COUNT [EVENT]   AddScrambled WHO-000, WHO-001...,
+//                                         and RemoveScrambled each even one
+//                                         once the odd one after it is in
+//   worker drain FILE WHO COUNT [EVENT]   AddScrambled and RemoveScrambled
+//                                         each text in turn
 //   worker loop BIG SMALL RUN MARKER      until killed: appends rRUN-0000...
 //                                         to BIG; writes wRUN-0000 and
 //                                         appends aRUN-0001... to SMALL in
@@ -57,6 +62,23 @@ int Repeat(zivra_host::PluginDll& dll, const char* command, int argc,
   return failed == 0 ? 0 : 1;
 }
 
+int Churn(zivra_host::PluginDll& dll, bool drain, int argc, char** argv) {
+  if (argc < 5) return 2;
+  std::string file = argv[2], who = argv[3];
+  int count = atoi(argv[4]);
+  WaitForStart(argc, argv, 5);
+  int failed = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!dll.Call("AddScrambled", {file, Numbered(who, i, 3)})) ++failed;
+    int gone = drain ? i : i % 2 == 1 ? i - 1 : -1;
+    if (gone >= 0 && !dll.Call("RemoveScrambled", {file, Numbered(who, gone, 3)})) {
+      ++failed;
+    }
+  }
+  if (failed > 0) fprintf(stderr, "worker: %d commands failed\n", failed);
+  return failed == 0 ? 0 : 1;
+}
+
 int Loop(zivra_host::PluginDll& dll, int argc, char** argv) {
   if (argc != 6) return 2;
   std::string big = argv[2], small = argv[3], run = argv[4], marker = argv[5];
@@ -107,6 +129,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "append") return Repeat(dll, "AppendScrambled", argc, argv);
   if (mode == "write") return Repeat(dll, "WriteScrambled", argc, argv);
+  if (mode == "churn") return Churn(dll, false, argc, argv);
+  if (mode == "drain") return Churn(dll, true, argc, argv);
   if (mode == "loop") return Loop(dll, argc, argv);
   return 2;
 }
