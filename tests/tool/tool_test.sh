@@ -53,6 +53,29 @@ run 0 append f.dat Studio
 expect "append of a present text says so" "$(grep -c 'already present' out.txt)" 1
 expect "append of a present text changes nothing" "$(cmp -s f.dat before.dat && echo same)" same
 
+# remove takes whole entries out, as RemoveScrambled does; the last one
+# takes the file.
+run 0 write l.dat "Pro Professional Studio Pro"
+run 0 remove l.dat Pro
+run 0 show l.dat;       expect "remove takes whole entries" "$out" "Professional Studio"
+cp l.dat before-remove.dat
+run 0 remove l.dat Pro
+expect "remove of no entry says so" "$(grep -c 'no such entry' out.txt)" 1
+expect "remove of no entry changes nothing" "$(cmp -s l.dat before-remove.dat && echo same)" same
+run 2 remove l.dat "Studio ";  expect_error "begins or ends with a space"
+run 2 remove l.dat "";         expect_error "begins or ends with a space"
+run 2 remove l.dat;            expect_error "takes FILE and TEXT"
+run 1 remove folder Pro;       expect_error "is a folder"
+run 0 remove missing.dat Pro
+expect "remove from a missing file makes none" "$([ -e missing.dat ] || echo none)" none
+run 0 remove --as 'C:\other.dat' l.dat Studio
+expect "remove under another key finds no entry" "$(cmp -s l.dat before-remove.dat && echo same)" same
+run 0 remove --as 'L.DAT' l.dat Studio
+run 0 show l.dat;       expect "remove --as keys by the path text" "$out" "Professional"
+run 0 remove l.dat Professional
+expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
+rm -f before-remove.dat
+
 # The key comes from the installer's path text, not from the file's place.
 installer_path='C:\Users\Public\Zivra\editions.dat'
 printf '\xf6' > copied.dat
