@@ -342,6 +342,23 @@ TEST_F(Files, ListsByWholeEntries) {
   EXPECT_TRUE(Names(folder_ + "\\Zivra").empty());
 }
 
+// The list commands push nothing and so need no room in the installer's
+// string: a list that ReadScrambled cannot push still changes.
+TEST_F(Files, ListLongerThanTheStringStillChanges) {
+  std::string path = folder_ + "\\long.dat";
+  const std::string a(600, 'a'), b(600, 'b');
+  for (const std::string& entry : {a, b, std::string("Pro")}) {
+    Call("AddScrambled", {path, entry});
+    EXPECT_FALSE(error_) << entry.substr(0, 8);
+  }
+  EXPECT_EQ(Call("ReadScrambled", {path}), std::vector<std::string>{""});
+  EXPECT_TRUE(error_);
+  Call("RemoveScrambled", {path, b});
+  EXPECT_FALSE(error_);
+  EXPECT_EQ(Call("ReadScrambled", {path}),
+            std::vector<std::string>{" " + a + " Pro"});
+}
+
 // A file another program holds open: nothing changes, and the script hears
 // of it.
 TEST_F(Files, ListHeldOpenIsLeftAlone) {

@@ -50,6 +50,27 @@ Section
   ${ZivraAppendScrambled} "$R0" "Pro"
   !insertmacro Step Add "Pro"
   !insertmacro Step Remove "Professional"
+  ; SetShellVarContext changes what $APPDATA names: an uninstaller in
+  ; another context passes another path text, finds no list and removes
+  ; nothing, without an error.
+  SetShellVarContext all
+  StrCpy $R0 "$APPDATA\ZivraListsTest\installed.dat"
+  !insertmacro Step Add "Pro"
+  SetShellVarContext current
+  StrCpy $R1 "$APPDATA\ZivraListsTest\installed.dat"
+  StrCmp $R0 $R1 0 +2
+    FileWrite $out "one $$APPDATA for both contexts$\n"
+  StrCpy $R7 $R0
+  StrCpy $R0 $R1
+  !insertmacro Step Remove "Pro"
+  StrCpy $R0 $R7
+  ClearErrors
+  ${ZivraReadScrambled} $R8 "$R0"
+  FileWrite $out "all users' list [$R8]$\n"
+  !insertmacro Step Remove "Pro"
+  SetShellVarContext all
+  RMDir "$APPDATA\ZivraListsTest"
+  StrCpy $R0 "$EXEDIR\lists\appended.dat"
 !ifdef NSIS_UNICODE
   ; A text with no form in the system's code page: no look-alike is added.
   !insertmacro Step Add "Pro${U+6F22}"
