@@ -26,7 +26,8 @@ Section
 NSI
 }
 
-# Runs script NAME.nsi in $work/cases and compares NAME.out with NAME.expected.
+# Runs $work/cases/NAME.nsi; run.sh compares NAME.out with NAME.expected
+# where there is one.
 run_case() {
   "$run" "$target" "$dist" "$wine_run" "$prefix" "$work/runs" \
     "$work/cases/$1.nsi" "$work/cases" </dev/null >"$work/$1.log" 2>&1 ||
@@ -35,7 +36,7 @@ run_case() {
 mkdir -p "$work/cases"
 
 # What the docs say a read after their own snippet gives: the quoted text in
-# "plain content, "X" here" (a comment) or "After the appends above it
+# "plain content, "X" here" (a comment) or "After the commands above it
 # pushes "X"" (prose, maybe across a line break).
 stated_read() {  # stated_read README
   tr '\n' ' ' <"$1" | sed 's/  */ /g' |
@@ -129,4 +130,4 @@ for quote in "Plugin not found" "Plugin function not found"; do
   grep -qF -- "$text" <<<"$said" ||
     fail "the docs quote \"$text\", makensis says: $said"
 done
-echo "docs_test ($target): $blocks snippets and the makensis quotes hold"
+echo "docs_test ($target): the snippets, sentences and makensis quotes hold"
