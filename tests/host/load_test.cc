@@ -1,0 +1,85 @@
+// The shipped DLL loaded, called and unloaded many times in one process, as
+// an installer does under NSIS's default unloading: the process's committed
+// memory may grow no more than it does for a plug-in that does nothing.
+#include <windows.h>
+#include <psapi.h>
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/host/plugin_dll.h"
+
+namespace {
+
+using zivra_host::PluginDll;
+
+const int kLoads = 10000;
+
+// The process's private bytes, the memory committed for it alone: its
+// commit charge, which Windows reports as PrivateUsage too, where wine
+// leaves that zero.
+int64_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<int64_t>(counters.PagefileUsage);
+}
+
+struct Case {
+  const char* command;
+  std::vector<std::string> args;
+  bool fails;    // sets the error flag
+  size_t pushes;  // entries it leaves on the stack
+};
+
+// Loads dll, calls the case's command and unloads it, loads times over; the
+// growth of private bytes across them. False in *ok when a load failed or a
+// call did not do what the case says.
+int64_t GrowthOver(int loads, const char* dll, const Case& c, bool* ok) {
+  int64_t before = PrivateBytes();
+  for (int i = 0; i < loads && *ok; ++i) {
+    PluginDll plugin(dll);
+    std::vector<std::string> left;
+    bool clear = plugin.Call(c.command, c.args, &left, 1024);
+    *ok = plugin.loaded() && clear != c.fails && left.size() == c.pushes;
+  }
+  return PrivateBytes() - before;
+}
+
+TEST(LoadUnload, NoGrowthPerLoad) {
+  // An installer has the system DLLs that the plug-in imports loaded
+  // already; so has this program, or each load would map them anew.
+  ASSERT_NE(LoadLibraryA("advapi32.dll"), nullptr);
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::string missing = std::string(temp) + "zivra-load-" +
+                        std::to_string(GetCurrentProcessId()) + "\\none.dat";
+  // A command that pushes a result, and one whose file is missing, which
+  // reaches the log.
+  const Case cases[] = {
+      {"QueryEditions", {"Zivra"}, false, 1},
+      {"ReadScrambled", {missing}, true, 1},
+  };
+  // The yardstick gets the same stack, which it leaves as it is.
+  const Case nothing = {"Nothing", {"Zivra"}, false, 1};
+  bool ok = true;
+  // The first loads settle the heaps that both kinds of load use.
+  GrowthOver(200, "minimal_plugin.dll", nothing, &ok);
+  for (const Case& c : cases) GrowthOver(200, "ZivraNsisPlugin.dll", c, &ok);
+  int64_t minimal = GrowthOver(kLoads, "minimal_plugin.dll", nothing, &ok);
+  ASSERT_TRUE(ok);
+  printf("a plug-in that does nothing: private bytes grew %lld over %d loads\n",
+         static_cast<long long>(minimal), kLoads);
+  for (const Case& c : cases) {
+    int64_t ours = GrowthOver(kLoads, "ZivraNsisPlugin.dll", c, &ok);
+    ASSERT_TRUE(ok) << c.command;
+    printf("%s: private bytes grew %lld over %d loads\n", c.command,
+           static_cast<long long>(ours), kLoads);
+    EXPECT_LE(ours, minimal) << c.command;
+  }
+}
+
+}  // namespace
