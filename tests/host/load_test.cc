@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ namespace {
 using zivra_host::PluginDll;
 
 const int kLoads = 10000;
+// What the DLL's loads may grow beyond the yardstick's: the counter counts
+// whole pages, and some kernels keep it only roughly. A leak of two bytes
+// a load goes past it.
+const int64_t kSlack = 4 * 4096;
 
 // The process's private bytes, the memory committed for it alone: its
 // commit charge, which Windows reports as PrivateUsage too, where wine
@@ -49,6 +54,18 @@ int64_t GrowthOver(int loads, const char* dll, const Case& c, bool* ok) {
   return PrivateBytes() - before;
 }
 
+// The counter sees a leak of the size looked for: one that stayed zero, as
+// PrivateUsage does under wine, would pass every DLL.
+TEST(LoadUnload, CounterSeesALeak) {
+  std::vector<void*> kept;
+  kept.reserve(kLoads);
+  int64_t before = PrivateBytes();
+  for (int i = 0; i < kLoads; ++i) kept.push_back(malloc(64));
+  int64_t grown = PrivateBytes() - before;
+  for (void* block : kept) free(block);
+  EXPECT_GE(grown, kLoads * 64 / 2);
+}
+
 TEST(LoadUnload, NoGrowthPerLoad) {
   // An installer has the system DLLs that the plug-in imports loaded
   // already; so has this program, or each load would map them anew.
@@ -78,7 +95,7 @@ TEST(LoadUnload, NoGrowthPerLoad) {
     ASSERT_TRUE(ok) << c.command;
     printf("%s: private bytes grew %lld over %d loads\n", c.command,
            static_cast<long long>(ours), kLoads);
-    EXPECT_LE(ours, minimal) << c.command;
+    EXPECT_LE(ours, minimal + kSlack) << c.command;
   }
 }
 
