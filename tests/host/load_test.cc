@@ -18,6 +18,9 @@ namespace {
 using zivra_host::PluginDll;
 
 const int kLoads = 10000;
+// The commands on an existing file take longer: fewer loads, which still
+// show a leak of ten bytes a call.
+const int kFileLoads = 2000;
 // What the DLL's loads may grow beyond the yardstick's: the counter counts
 // whole pages, and some kernels keep it only roughly. A leak of two bytes
 // a load goes past it.
@@ -36,8 +39,9 @@ int64_t PrivateBytes() {
 struct Case {
   const char* command;
   std::vector<std::string> args;
-  bool fails;    // sets the error flag
+  bool fails;     // sets the error flag
   size_t pushes;  // entries it leaves on the stack
+  int loads;
 };
 
 // Loads dll, calls the case's command and unloads it, loads times over; the
@@ -72,31 +76,40 @@ TEST(LoadUnload, NoGrowthPerLoad) {
   ASSERT_NE(LoadLibraryA("advapi32.dll"), nullptr);
   char temp[MAX_PATH];
   GetTempPathA(sizeof temp, temp);
-  std::string missing = std::string(temp) + "zivra-load-" +
-                        std::to_string(GetCurrentProcessId()) + "\\none.dat";
-  // A command that pushes a result, and one whose file is missing, which
-  // reaches the log.
+  std::string folder = std::string(temp) + "zivra-load-" +
+                       std::to_string(GetCurrentProcessId());
+  std::string missing = folder + "\\none.dat";
+  std::string file = folder + "\\editions.dat";
+  // A command that pushes a result, one whose file is missing, which
+  // reaches the log, and each command on a file that is there.
   const Case cases[] = {
-      {"QueryEditions", {"Zivra"}, false, 1},
-      {"ReadScrambled", {missing}, true, 1},
+      {"QueryEditions", {"Zivra"}, false, 1, kLoads},
+      {"ReadScrambled", {missing}, true, 1, kLoads},
+      {"WriteScrambled", {file, "Pro Studio"}, false, 0, kFileLoads},
+      {"AppendScrambled", {file, "Pro"}, false, 0, kFileLoads},  // present
+      {"ReadScrambled", {file}, false, 1, kFileLoads},
   };
-  // The yardstick gets the same stack, which it leaves as it is.
-  const Case nothing = {"Nothing", {"Zivra"}, false, 1};
+  // The yardstick gets a stack like theirs, which it leaves as it is.
+  const Case nothing = {"Nothing", {"Zivra"}, false, 1, kLoads};
   bool ok = true;
   // The first loads settle the heaps that both kinds of load use.
   GrowthOver(200, "minimal_plugin.dll", nothing, &ok);
   for (const Case& c : cases) GrowthOver(200, "ZivraNsisPlugin.dll", c, &ok);
   int64_t minimal = GrowthOver(kLoads, "minimal_plugin.dll", nothing, &ok);
-  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ok);
   printf("a plug-in that does nothing: private bytes grew %lld over %d loads\n",
          static_cast<long long>(minimal), kLoads);
   for (const Case& c : cases) {
-    int64_t ours = GrowthOver(kLoads, "ZivraNsisPlugin.dll", c, &ok);
-    ASSERT_TRUE(ok) << c.command;
-    printf("%s: private bytes grew %lld over %d loads\n", c.command,
-           static_cast<long long>(ours), kLoads);
-    EXPECT_LE(ours, minimal + kSlack) << c.command;
+    if (!ok) break;
+    // The yardstick's growth over its loads bounds its growth over fewer.
+    int64_t ours = GrowthOver(c.loads, "ZivraNsisPlugin.dll", c, &ok);
+    EXPECT_TRUE(ok) << c.command << " " << c.args[0];
+    printf("%s %s: private bytes grew %lld over %d loads\n", c.command,
+           c.args[0].c_str(), static_cast<long long>(ours), c.loads);
+    EXPECT_LE(ours, minimal + kSlack) << c.command << " " << c.args[0];
   }
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace
