@@ -8,6 +8,8 @@ RELEASE := build/release
 FUZZ := build/fuzz
 SECONDS ?= 60
 DIST := $(CURDIR)/dist
+# The Linux tool's folder, beside the NSIS layout in the release folder.
+LINUX := $(DIST)/zivra-scramble-linux-x86_64
 
 .PHONY: all toolchain native win32 win64 release dist package bench fuzz fuzz-build test test-native test-win32 test-fuzz demo clean
 
@@ -31,26 +33,33 @@ win64: toolchain
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DZIVRA_DIST_DIR=$(DIST) >/dev/null
 	@cmake --build $(WIN64) -j $(JOBS)
 
-# The Linux build of zivra-scramble that ships in dist/Bin.
+# The Linux build of zivra-scramble, which ships in an archive of its own.
 release: toolchain
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DZIVRA_SANITIZE=OFF \
 	  -DZIVRA_TESTS=OFF >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
-# The release folder, in the layout of an NSIS installation.
+# The release folder: the layout of an NSIS installation, and the Linux
+# tool's folder.
 dist: win32 win64 release
 	@rm -rf $(DIST)
 	@cmake --install $(WIN32) --prefix $(DIST) >/dev/null
 	@cmake --install $(WIN64) --prefix $(DIST) >/dev/null
-	@cmake --install $(RELEASE) --prefix $(DIST) --strip >/dev/null
+	@cmake --install $(RELEASE) --prefix $(LINUX) --strip >/dev/null
 	@echo "dist: $$(cd $(DIST) && find . -type f | sort | tr '\n' ' ')"
 
-# dist/ZivraNsisPlugin-VERSION.zip: the release folder, to unpack over NSIS.
+# dist/ZivraNsisPlugin-VERSION.zip, the NSIS layout to unpack over NSIS,
+# and beside it dist/zivra-scramble-VERSION-linux-x86_64.tar.gz, the Linux
+# tool's folder under a name with the version.
 package: dist
-	@version=$$($(DIST)/Bin/zivra-scramble --version | cut -d' ' -f2); \
+	@version=$$($(LINUX)/zivra-scramble --version | cut -d' ' -f2); \
 	  zip=ZivraNsisPlugin-$$version.zip; \
-	  rm -f build/$$zip && (cd $(DIST) && zip -qr ../build/$$zip .) && \
-	  mv build/$$zip $(DIST)/$$zip && echo "package: dist/$$zip"
+	  linux=zivra-scramble-$$version-linux-x86_64; \
+	  (cd $(DIST) && zip -qr $$zip Plugins Include Examples Docs Bin) && \
+	  tar -czf $(DIST)/$$linux.tar.gz -C $(DIST) --sort=name --owner=0 \
+	    --group=0 --numeric-owner --transform "s,^$(notdir $(LINUX)),$$linux," \
+	    $(notdir $(LINUX)) && \
+	  echo "package: dist/$$zip dist/$$linux.tar.gz"
 
 # Benchmarks of every build; the figures go to build/bench/summary.txt.
 bench: win32 win64

@@ -45,7 +45,7 @@ file=$prefix/drive_c/${rest//\\//}
 echo "== the file on disk: $(stat -c %s "$file") bytes, scrambled"
 od -An -tx1 "$file" | sed 's/^/  /'
 echo "== zivra-scramble show --as '$text' editions.dat"
-echo "   \"$("$dist/Bin/zivra-scramble" show --as "$text" "$file")\""
+echo "   \"$("$dist/zivra-scramble-linux-x86_64/zivra-scramble" show --as "$text" "$file")\""
 
 cp "$file" "$work/unicode.dat"
 for build in "x86-ansi:Unicode false" "amd64-unicode:Target amd64-unicode"; do

@@ -24,6 +24,24 @@ LogChannel::LogChannel(const char* name, int32_t threshold)
   }
 }
 
+void ReleaseLogChannels() {
+  if (g_logChannels == nullptr) return;
+  g_logChannels->~Array();
+  g_env->Free(g_logChannels);
+  g_logChannels = nullptr;
+}
+
+namespace {
+
+// Its destructor runs when the library is unloaded. Under the installer's
+// default unloading every command loads the library anew, and a registry
+// left behind each time would pile up in the process's heap.
+struct LogChannelsRelease {
+  ~LogChannelsRelease() { ReleaseLogChannels(); }
+} g_logChannelsRelease;
+
+}  // namespace
+
 void LogSink::Flush() {}
 void LogSink::Write(const WChar*) {}
 

@@ -45,10 +45,15 @@ class LogSink {
   ~LogSink() {}
 };
 
-// The registry of channels, created by the first channel and never torn down.
+// The registry of channels, created by the first channel and released when
+// the library is unloaded.
 extern Array<void*>* g_logChannels;
 extern LogChannel g_defaultChannel;  // "default", threshold 2
 extern LogSink* g_logSink;           // null: no sink installed
+
+// Releases the registry and leaves g_logChannels null; a channel built
+// afterwards makes a new one. The unloading of the library calls it.
+void ReleaseLogChannels();
 
 void LogMessage(const LogChannel& channel, int32_t level, const char* format,
                 va_list args);

@@ -81,6 +81,31 @@ TEST_F(LogTest, ChannelNamesAndIds) {
                                       "20080101000005|tools|two\r\n"}));
 }
 
+// What the library's unloading does: the registry, its storage included,
+// goes back to the heap, and the next channel makes a new one. The
+// channels' own destructors release only their names.
+TEST_F(LogTest, RegistryIsReleasedWhole) {
+  Array<void*>* loaded = g_logChannels;  // the library's, put back below
+  g_logChannels = nullptr;
+  {
+    LogChannel first("first", 1);
+    LogChannel second("second", 1);  // grows the registry
+    ASSERT_NE(g_logChannels, nullptr);
+    EXPECT_EQ(g_logChannels->Count(), 2);
+    EXPECT_EQ(g_logChannels->At(1), &second);
+    ReleaseLogChannels();
+    EXPECT_EQ(g_logChannels, nullptr);
+    ReleaseLogChannels();  // nothing left to release
+    LogChannel third("third", 1);
+    EXPECT_EQ(third.id, 0);
+    ASSERT_NE(g_logChannels, nullptr);
+    EXPECT_EQ(g_logChannels->At(0), &third);
+    ReleaseLogChannels();
+  }
+  EXPECT_EQ(env_.live_heap_bytes, 0u);
+  g_logChannels = loaded;
+}
+
 TEST_F(LogTest, TimeStampIsUtcWhateverTheZone) {
   CaptureSink sink;
 #ifdef _WIN32

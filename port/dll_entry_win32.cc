@@ -1,11 +1,11 @@
-// The library's start-up, in place of the run-time's: it builds the
-// process-wide objects (the default log channel) before DllMain runs, and
-// destroys them after DllMain has seen the detach. Leaving out the
-// run-time's start-up code, which a plug-in of three commands does not
-// need, halves the size of the DLL.
+// The library's entry routine, which the loader calls in place of the
+// run-time's start-up code: that code, which a plug-in of a few commands
+// does not need, would take the DLL past its size limit. At attach it
+// builds the process-wide objects (the environment, the default log
+// channel); at detach it destroys them, which releases everything they
+// took from the heap, so that a library loaded for every command leaves
+// nothing behind. It always reports success.
 #include <windows.h>
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
 
 // The linker's table of constructors: -1, the functions, then 0. They run
 // from the last to the first, as the run-time's start-up runs them.
@@ -14,7 +14,7 @@ extern "C" void (*__CTOR_LIST__[])(void);
 namespace {
 
 // Destructors that the constructors register, run in reverse order at
-// detach. The module registers two; room for more costs nothing.
+// detach. The module registers a few; room for more costs nothing.
 typedef void (*ExitFunction)(void);
 ExitFunction g_exitFunctions[16];
 int g_exitCount;
@@ -41,10 +41,8 @@ extern "C" int atexit(ExitFunction function) {
   return 0;
 }
 
-extern "C" BOOL WINAPI DllEntry(HINSTANCE module, DWORD reason,
-                                LPVOID reserved) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) RunConstructors();
-  BOOL ok = DllMain(module, reason, reserved);
   if (reason == DLL_PROCESS_DETACH) RunExitFunctions();
-  return ok;
+  return TRUE;
 }

@@ -60,8 +60,8 @@ inline std::vector<std::string> FolderNames(const std::string& folder) {
 
 class PluginDll {
  public:
-  PluginDll()
-      : module_(LoadLibraryA((ProgramFolder() + "ZivraNsisPlugin.dll").c_str())) {}
+  explicit PluginDll(const char* file = "ZivraNsisPlugin.dll")
+      : module_(LoadLibraryA((ProgramFolder() + file).c_str())) {}
   ~PluginDll() {
     if (module_ != nullptr) FreeLibrary(module_);
   }

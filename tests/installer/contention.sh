@@ -10,7 +10,7 @@ dist=$1 work=$2 prefix=$3
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 orders=$here/../orders.awk
-tool=$dist/Bin/zivra-scramble
+tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
 appends=15 writes=6
 rm -rf "$work" && mkdir -p "$work" || exit 1
 fail() { echo "contention: $*" >&2; exit 1; }

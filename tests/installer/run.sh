@@ -71,6 +71,6 @@ if [ -f "$checks/$name.expected" ] &&
 fi
 if [ -f "$checks/$name.check" ]; then
   WORK_INSTALLER=$work/$name.exe bash "$checks/$name.check" "$work" "$prefix" \
-    "$dist/Bin/zivra-scramble" "$wine_run"
+    "$dist/zivra-scramble-linux-x86_64/zivra-scramble" "$wine_run"
 fi
 echo "$name ($target): ok"
