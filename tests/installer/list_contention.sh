@@ -9,7 +9,7 @@ set -uo pipefail
 dist=$1 work=$2 prefix=$3
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
-tool=$dist/Bin/zivra-scramble
+tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
 count=12
 rm -rf "$work" && mkdir -p "$work" || exit 1
 fail() { echo "list_contention: $*" >&2; exit 1; }
