@@ -173,8 +173,18 @@ const unsigned char* OwnerOfDescriptor(const unsigned char* descriptor,
 }
 
 size_t BuildLockDescriptor(const unsigned char* user, size_t user_length,
-                           unsigned char* out, size_t capacity) {
+                           const unsigned char* token_owner,
+                           size_t token_owner_length, unsigned char* out,
+                           size_t capacity) {
   if (user_length == 0 || SidLength(user, user_length) != user_length) return 0;
+  const unsigned char* owner = user;
+  size_t owner_length = user_length;
+  if (token_owner != NULL &&
+      SameSid(token_owner, token_owner_length, kAdministratorsSid,
+              sizeof kAdministratorsSid)) {
+    owner = kAdministratorsSid;
+    owner_length = sizeof kAdministratorsSid;
+  }
   const unsigned char* label[] = {kLowLabelSid};
   const size_t label_length[] = {sizeof kLowLabelSid};
   const unsigned char* granted[] = {user, kSystemSid, kAdministratorsSid};
@@ -183,15 +193,18 @@ size_t BuildLockDescriptor(const unsigned char* user, size_t user_length,
   size_t sacl_size = kAclHeader + kAceHeader + sizeof kLowLabelSid;
   size_t dacl_size = kAclHeader;
   for (size_t length : granted_length) dacl_size += kAceHeader + length;
-  size_t size = kDescriptorHeader + sacl_size + dacl_size;
+  size_t size = kDescriptorHeader + owner_length + sacl_size + dacl_size;
   if (size > capacity) return 0;
   memset(out, 0, kDescriptorHeader);
   out[0] = 1;  // SECURITY_DESCRIPTOR_REVISION
-  // SE_SELF_RELATIVE | SE_SACL_PRESENT | SE_DACL_PRESENT; no owner or group:
-  // the system gives the creator's.
+  // SE_SELF_RELATIVE | SE_SACL_PRESENT | SE_DACL_PRESENT; no group: the
+  // system gives the creator's.
   PutLittle16(out + 2, 0x8000 | 0x0010 | 0x0004);
-  size_t sacl = kDescriptorHeader;
+  // SIDs are whole words long, so every part stays aligned.
+  size_t sacl = kDescriptorHeader + owner_length;
   size_t dacl = sacl + sacl_size;
+  PutLittle32(out + 4, static_cast<uint32_t>(kDescriptorHeader));
+  memcpy(out + kDescriptorHeader, owner, owner_length);
   PutLittle32(out + 12, static_cast<uint32_t>(sacl));
   PutLittle32(out + 16, static_cast<uint32_t>(dacl));
   PutAcl(out + sacl, kMandatoryLabelAce, kNoWriteUp, label, label_length, 1);

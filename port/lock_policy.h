@@ -15,9 +15,11 @@
 // A new object grants full access to the user, SYSTEM and Administrators
 // only, and carries a Low integrity label that stops nobody from waiting
 // on it: an elevated installer's lock is then open to the same user's
-// processes that run without elevation. An object that exists already is
-// used only when its owner is the user, SYSTEM or Administrators (what an
-// elevated process's objects are owned by); one that another user made, or
+// processes that run without elevation. Its owner is the user, or the
+// Administrators group for an elevated process, whose objects every
+// elevated process of every administrator then shares. An object that
+// exists already is used only when its owner is the user, SYSTEM or
+// Administrators; one that another user made, or
 // that we may not open or read, or a name held by an object of another
 // kind, may be a squatter's: the next place is tried. A process that finds
 // no usable place gets no lock.
@@ -75,11 +77,15 @@ const unsigned char* OwnerOfDescriptor(const unsigned char* descriptor,
                                        size_t size, size_t* owner_length);
 
 // The new object's self-relative security descriptor: full access for
-// user, SYSTEM and Administrators, a Low label with no-write-up. Gives its
+// user, SYSTEM and Administrators, a Low label with no-write-up, and an
+// owner set, not left to the system: Administrators when that is the
+// token's default owner (an elevated process), else the user. Gives its
 // size, or 0 when user is no SID or capacity is too small.
 const size_t kLockDescriptorCapacity = 256;
 size_t BuildLockDescriptor(const unsigned char* user, size_t user_length,
-                           unsigned char* out, size_t capacity);
+                           const unsigned char* token_owner,
+                           size_t token_owner_length, unsigned char* out,
+                           size_t capacity);
 
 // The object's name at place, NUL-terminated.
 const int kLockNameCapacity = 64;

@@ -254,26 +254,50 @@ std::vector<Ace> AclAt(const Bytes& d, size_t offset) {
 }
 
 TEST(LockPolicyTest, DescriptorGrantsUserSystemAdministratorsAtLowLabel) {
-  for (const Bytes& user : {kUser, kSystem, kOtherUser}) {
+  struct Case {
+    Bytes user;
+    Bytes token_owner;
+    Bytes owner;
+  };
+  const Case kCases[] = {
+      {kUser, kUser, kUser},
+      {kUser, kAdministrators, kAdministrators},  // elevated
+      {kUser, kUsers, kUser},
+      {kUser, {}, kUser},
+      {kSystem, kSystem, kSystem},
+      {kOtherUser, kAdministrators, kAdministrators},
+  };
+  for (const Case& c : kCases) {
+    const Bytes& user = c.user;
     unsigned char out[kLockDescriptorCapacity];
-    size_t size = BuildLockDescriptor(user.data(), user.size(), out, sizeof out);
+    size_t size = BuildLockDescriptor(
+        user.data(), user.size(),
+        c.token_owner.empty() ? nullptr : c.token_owner.data(),
+        c.token_owner.size(), out, sizeof out);
     ASSERT_GT(size, 20u);
     Bytes d(out, out + size);
     EXPECT_EQ(d[0], 1);
     EXPECT_EQ(Little16(d, 2), 0x8014u);  // self-relative, SACL, DACL
-    EXPECT_EQ(Little32(d, 4), 0u);       // owner: the creator's
-    EXPECT_EQ(Little32(d, 8), 0u);       // group: likewise
+    EXPECT_EQ(Little32(d, 8), 0u);       // group: the creator's
+    size_t length = 0;
+    const unsigned char* owner = OwnerOfDescriptor(out, size, &length);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(Bytes(owner, owner + length), c.owner);
     const Bytes kLow = {1, 1, 0, 0, 0, 0, 0, 16, 0, 0x10, 0, 0};
     EXPECT_EQ(AclAt(d, Little32(d, 12)), (std::vector<Ace>{{0x11, 1, kLow}}));
     std::vector<Ace> dacl = AclAt(d, Little32(d, 16));
     EXPECT_EQ(dacl, (std::vector<Ace>{{0, 0x1F0001, user},
                                       {0, 0x1F0001, kSystem},
                                       {0, 0x1F0001, kAdministrators}}));
-    size_t length = 1;
-    EXPECT_EQ(OwnerOfDescriptor(out, size, &length), nullptr);
+    // The parts lie one after another, none over another.
+    EXPECT_EQ(Little32(d, 12), 20 + c.owner.size());
+    EXPECT_EQ(Little32(d, 16), Little32(d, 12) + 28);
+    EXPECT_EQ(size, Little32(d, 16) + Little16(d, Little32(d, 16) + 2));
     // Too small a buffer is refused, not overrun.
     for (size_t capacity = 0; capacity < size; ++capacity) {
-      EXPECT_EQ(BuildLockDescriptor(user.data(), user.size(), out, capacity),
+      EXPECT_EQ(BuildLockDescriptor(user.data(), user.size(),
+                                    c.token_owner.data(), c.token_owner.size(),
+                                    out, capacity),
                 0u);
     }
   }
@@ -285,7 +309,9 @@ TEST(LockPolicyTest, DescriptorRefusesWhatIsNoSid) {
   long_count[1] = 6;
   const Bytes kNotSids[] = {{}, {1, 5, 0, 0}, long_count, {2, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0}};
   for (const Bytes& sid : kNotSids) {
-    EXPECT_EQ(BuildLockDescriptor(sid.data(), sid.size(), out, sizeof out), 0u);
+    EXPECT_EQ(BuildLockDescriptor(sid.data(), sid.size(), kAdministrators.data(),
+                                  kAdministrators.size(), out, sizeof out),
+              0u);
   }
 }
 
