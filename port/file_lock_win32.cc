@@ -61,18 +61,6 @@ LockOwner OwnerOf(HANDLE object, const unsigned char* user, size_t length) {
 
 }  // namespace
 
-bool FileLockNameWin32(const wchar_t* full_path, LockPlace place,
-                       wchar_t* name) {
-  unsigned char user[kSidCapacity];
-  unsigned char owner[kSidCapacity];
-  size_t owner_length = 0;
-  size_t user_length = CurrentUserSid(user, owner, &owner_length);
-  if (user_length == 0) return false;
-  LockObjectName(place, LockPathHash(full_path),
-                 LockUserHash(user, user_length), name);
-  return true;
-}
-
 FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms) {
   unsigned char user[kSidCapacity];
   unsigned char token_owner[kSidCapacity];

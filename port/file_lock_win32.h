@@ -6,8 +6,6 @@
 #ifndef ZIVRA_PORT_FILE_LOCK_WIN32_H_
 #define ZIVRA_PORT_FILE_LOCK_WIN32_H_
 
-#include "port/lock_policy.h"
-
 namespace zivra {
 
 struct FileLock;
@@ -18,10 +16,6 @@ struct FileLock;
 FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms);
 void UnlockFileWin32(FileLock* lock);
 
-// The name of full_path's lock at place, for this process's user; false
-// when the user cannot be told.
-bool FileLockNameWin32(const wchar_t* full_path, LockPlace place,
-                       wchar_t* name);
 
 }  // namespace zivra
 

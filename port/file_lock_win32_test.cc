@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "port/lock_policy.h"
 
 namespace zivra {
 namespace {
@@ -62,9 +63,26 @@ bool FreeElsewhere(const std::wstring& path) {
   return taken;
 }
 
+// The SID of the user, or of the token's default owner.
+std::vector<unsigned char> TokenSid(TOKEN_INFORMATION_CLASS what) {
+  HANDLE token = nullptr;
+  EXPECT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
+  DWORD buffer[64];
+  DWORD size = 0;
+  EXPECT_TRUE(::GetTokenInformation(token, what, buffer, sizeof buffer, &size));
+  ::CloseHandle(token);
+  // TOKEN_USER and TOKEN_OWNER both begin with the pointer to their SID.
+  unsigned char* sid = static_cast<unsigned char*>(
+      reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+  return std::vector<unsigned char>(sid, sid + ::GetLengthSid(sid));
+}
+
+// The name of path's lock at place.
 std::wstring NameAt(const std::wstring& path, LockPlace place) {
+  std::vector<unsigned char> user = TokenSid(TokenUser);
   wchar_t name[kLockNameCapacity];
-  EXPECT_TRUE(FileLockNameWin32(path.c_str(), place, name));
+  LockObjectName(place, LockPathHash(path.c_str()),
+                 LockUserHash(user.data(), user.size()), name);
   return name;
 }
 
@@ -262,22 +280,11 @@ TEST(FileLockWin32Test, GivesUpWhenEveryPlaceIsTaken) {
   EXPECT_EQ(LockFileWin32(path.c_str(), 0), nullptr);
 }
 
+std::wstring SidText(const void* sid);
+
 // The SID of the user, or of the token's default owner, as text.
 std::wstring TokenSidText(TOKEN_INFORMATION_CLASS what) {
-  HANDLE token = nullptr;
-  EXPECT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
-  DWORD size = 0;
-  ::GetTokenInformation(token, what, nullptr, 0, &size);
-  std::vector<DWORD> buffer(size / sizeof(DWORD) + 1);
-  EXPECT_TRUE(::GetTokenInformation(token, what, buffer.data(), size, &size));
-  ::CloseHandle(token);
-  wchar_t* text = nullptr;
-  // TOKEN_USER and TOKEN_OWNER both begin with the pointer to their SID.
-  EXPECT_TRUE(::ConvertSidToStringSidW(
-      reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text));
-  std::wstring sid = text != nullptr ? text : L"";
-  ::LocalFree(text);
-  return sid;
+  return SidText(TokenSid(what).data());
 }
 
 std::wstring UserSidText() { return TokenSidText(TokenUser); }
@@ -350,19 +357,8 @@ TEST(FileLockWin32Test, DescriptorIsTheOneTheSystemBuildsFromItsText) {
   Expected(&expected_dacl, &expected_sacl);
   ASSERT_EQ(expected_dacl.size(), 3u);
   ASSERT_EQ(expected_sacl.size(), 1u);
-  std::vector<unsigned char> sids[2];
-  const TOKEN_INFORMATION_CLASS kWhat[] = {TokenUser, TokenOwner};
-  for (int i = 0; i < 2; ++i) {
-    HANDLE token = nullptr;
-    ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
-    DWORD buffer[64];
-    DWORD size = 0;
-    ASSERT_TRUE(::GetTokenInformation(token, kWhat[i], buffer, sizeof buffer, &size));
-    ::CloseHandle(token);
-    unsigned char* sid = static_cast<unsigned char*>(
-        reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
-    sids[i].assign(sid, sid + ::GetLengthSid(sid));
-  }
+  const std::vector<unsigned char> sids[] = {TokenSid(TokenUser),
+                                             TokenSid(TokenOwner)};
   unsigned char built[kLockDescriptorCapacity];
   size_t length = BuildLockDescriptor(sids[0].data(), sids[0].size(),
                                       sids[1].data(), sids[1].size(), built,

@@ -6,33 +6,46 @@ namespace zivra {
 
 namespace {
 
-// S-1-5-18, S-1-5-32-544 and the Low mandatory level S-1-16-4096.
-const unsigned char kSystemSid[] = {1, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0};
-const unsigned char kAdministratorsSid[] = {1, 2,    0, 0, 0, 0, 0, 5,
-                                            32, 0,   0, 0, 0x20, 2, 0, 0};
-const unsigned char kLowLabelSid[] = {1, 1, 0, 0, 0, 0, 0, 16, 0, 0x10, 0, 0};
-
-const uint32_t kMutexAllAccess = 0x1F0001;
-const uint32_t kNoWriteUp = 1;
-const unsigned char kAccessAllowedAce = 0;
-const unsigned char kMandatoryLabelAce = 0x11;
 const size_t kDescriptorHeader = 20;
 const size_t kAclHeader = 8;
 const size_t kAceHeader = 8;  // type, flags, size, mask
 
+// The SACL: one label ACE, Low (S-1-16-4096), no write-up.
+const unsigned char kLabelAcl[] = {
+    2, 0, 28, 0, 1, 0, 0, 0,                     // revision 2, 28 bytes, 1 ACE
+    0x11, 0, 20, 0, 1, 0, 0, 0,                  // label ACE, no write-up
+    1, 1, 0, 0, 0, 0, 0, 16, 0, 0x10, 0, 0,      // S-1-16-4096
+};
+// The DACL's ACEs after the user's: full access for SYSTEM (S-1-5-18) and
+// for Administrators (S-1-5-32-544).
+const unsigned char kMutexAllAccess[] = {1, 0, 0x1F, 0};  // 0x1F0001
+const unsigned char kTrustedAces[] = {
+    0, 0, 20, 0, 1, 0, 0x1F, 0,                  // allowed, 20 bytes
+    1, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0,         // S-1-5-18
+    0, 0, 24, 0, 1, 0, 0x1F, 0,                  // allowed, 24 bytes
+    1, 2, 0, 0, 0, 0, 0, 5, 32, 0, 0, 0, 0x20, 2, 0, 0,  // S-1-5-32-544
+};
+const unsigned char* const kSystemSid = kTrustedAces + kAceHeader;
+const size_t kSystemSidLength = 12;
+const unsigned char* const kAdministratorsSid =
+    kTrustedAces + 2 * kAceHeader + kSystemSidLength;
+const size_t kAdministratorsSidLength = 16;
+
 const uint64_t kFnvBasis = 14695981039346656037ULL;
 
-inline uint64_t HashByte(uint64_t hash, unsigned byte) {
+constexpr uint64_t HashByte(uint64_t hash, unsigned byte) {
   return (hash ^ (byte & 0xFF)) * 1099511628211ULL;
+}
+
+// One loop for the path's bytes and the SID's.
+uint64_t HashBytes(uint64_t hash, const unsigned char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) hash = HashByte(hash, bytes[i]);
+  return hash;
 }
 
 void PutLittle16(unsigned char* at, size_t value) {
   at[0] = static_cast<unsigned char>(value);
   at[1] = static_cast<unsigned char>(value >> 8);
-}
-
-void PutLittle32(unsigned char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 uint32_t Little32(const unsigned char* at) {
@@ -42,29 +55,6 @@ uint32_t Little32(const unsigned char* at) {
 bool SameSid(const unsigned char* a, size_t a_length, const unsigned char* b,
              size_t b_length) {
   return a_length == b_length && memcmp(a, b, a_length) == 0;
-}
-
-// One ACL of count ACEs of type with mask, one per SID; gives its size.
-size_t PutAcl(unsigned char* at, unsigned char type, uint32_t mask,
-              const unsigned char* const* sids, const size_t* lengths,
-              int count) {
-  size_t size = kAclHeader;
-  for (int i = 0; i < count; ++i) {
-    unsigned char* ace = at + size;
-    size_t ace_size = kAceHeader + lengths[i];
-    ace[0] = type;
-    ace[1] = 0;
-    PutLittle16(ace + 2, ace_size);
-    PutLittle32(ace + 4, mask);
-    memcpy(ace + kAceHeader, sids[i], lengths[i]);
-    size += ace_size;
-  }
-  at[0] = 2;  // ACL_REVISION
-  at[1] = 0;
-  PutLittle16(at + 2, size);
-  PutLittle16(at + 4, static_cast<size_t>(count));
-  PutLittle16(at + 6, 0);
-  return size;
 }
 
 const char kHex[] = "0123456789abcdef";
@@ -95,33 +85,24 @@ uint64_t LockPathHash(const WChar* path) {
       // \\?\UNC\server\share is \\server\share: one backslash here,
       // the other the one after UNC.
       path += 3;
-      hash = HashByte(hash, '\\');
+      hash = HashByte(kFnvBasis, '\\');
     }
   }
   for (; *path != 0; ++path) {
-    uint32_t c = *path;
+    unsigned c = *path;
     if (c == '/') c = '\\';
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    if (c >= 0xD800 && c <= 0xDBFF && path[1] >= 0xDC00 && path[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (path[1] - 0xDC00);
-      ++path;
+    // An ASCII unit as its byte, any other as three bytes that no ASCII
+    // one gives: 1110xxxx, then two of 10xxxxxx.
+    unsigned char bytes[3] = {static_cast<unsigned char>(c)};
+    size_t count = 1;
+    if (c >= 0x80) {
+      bytes[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      count = 3;
     }
-    // UTF-8; a lone surrogate takes the three bytes of its value.
-    if (c < 0x80) {
-      hash = HashByte(hash, c);
-    } else if (c < 0x800) {
-      hash = HashByte(hash, 0xC0 | (c >> 6));
-      hash = HashByte(hash, 0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      hash = HashByte(hash, 0xE0 | (c >> 12));
-      hash = HashByte(hash, 0x80 | ((c >> 6) & 0x3F));
-      hash = HashByte(hash, 0x80 | (c & 0x3F));
-    } else {
-      hash = HashByte(hash, 0xF0 | (c >> 18));
-      hash = HashByte(hash, 0x80 | ((c >> 12) & 0x3F));
-      hash = HashByte(hash, 0x80 | ((c >> 6) & 0x3F));
-      hash = HashByte(hash, 0x80 | (c & 0x3F));
-    }
+    hash = HashBytes(hash, bytes, count);
   }
   return hash;
 }
@@ -135,9 +116,7 @@ size_t SidLength(const unsigned char* sid, size_t available) {
 }
 
 uint64_t LockUserHash(const unsigned char* sid, size_t length) {
-  uint64_t hash = kFnvBasis;
-  for (size_t i = 0; i < length; ++i) hash = HashByte(hash, sid[i]);
-  return hash;
+  return HashBytes(kFnvBasis, sid, length);
 }
 
 LockOwner ClassifyOwner(const unsigned char* owner, size_t owner_length,
@@ -146,11 +125,11 @@ LockOwner ClassifyOwner(const unsigned char* owner, size_t owner_length,
     return kOwnerUnreadable;
   }
   if (SameSid(owner, owner_length, user, user_length)) return kOwnerUser;
-  if (SameSid(owner, owner_length, kSystemSid, sizeof kSystemSid)) {
+  if (SameSid(owner, owner_length, kSystemSid, kSystemSidLength)) {
     return kOwnerSystem;
   }
   if (SameSid(owner, owner_length, kAdministratorsSid,
-              sizeof kAdministratorsSid)) {
+              kAdministratorsSidLength)) {
     return kOwnerAdministrators;
   }
   return kOwnerOther;
@@ -181,35 +160,38 @@ size_t BuildLockDescriptor(const unsigned char* user, size_t user_length,
   size_t owner_length = user_length;
   if (token_owner != NULL &&
       SameSid(token_owner, token_owner_length, kAdministratorsSid,
-              sizeof kAdministratorsSid)) {
+              kAdministratorsSidLength)) {
     owner = kAdministratorsSid;
-    owner_length = sizeof kAdministratorsSid;
+    owner_length = kAdministratorsSidLength;
   }
-  const unsigned char* label[] = {kLowLabelSid};
-  const size_t label_length[] = {sizeof kLowLabelSid};
-  const unsigned char* granted[] = {user, kSystemSid, kAdministratorsSid};
-  const size_t granted_length[] = {user_length, sizeof kSystemSid,
-                                   sizeof kAdministratorsSid};
-  size_t sacl_size = kAclHeader + kAceHeader + sizeof kLowLabelSid;
-  size_t dacl_size = kAclHeader;
-  for (size_t length : granted_length) dacl_size += kAceHeader + length;
-  size_t size = kDescriptorHeader + owner_length + sacl_size + dacl_size;
+  size_t user_ace = kAceHeader + user_length;
+  size_t dacl_size = kAclHeader + user_ace + sizeof kTrustedAces;
+  size_t size =
+      kDescriptorHeader + owner_length + sizeof kLabelAcl + dacl_size;
   if (size > capacity) return 0;
-  memset(out, 0, kDescriptorHeader);
-  out[0] = 1;  // SECURITY_DESCRIPTOR_REVISION
-  // SE_SELF_RELATIVE | SE_SACL_PRESENT | SE_DACL_PRESENT; no group: the
-  // system gives the creator's.
-  PutLittle16(out + 2, 0x8000 | 0x0010 | 0x0004);
-  // SIDs are whole words long, so every part stays aligned.
-  size_t sacl = kDescriptorHeader + owner_length;
-  size_t dacl = sacl + sacl_size;
-  PutLittle32(out + 4, static_cast<uint32_t>(kDescriptorHeader));
-  memcpy(out + kDescriptorHeader, owner, owner_length);
-  PutLittle32(out + 12, static_cast<uint32_t>(sacl));
-  PutLittle32(out + 16, static_cast<uint32_t>(dacl));
-  PutAcl(out + sacl, kMandatoryLabelAce, kNoWriteUp, label, label_length, 1);
-  PutAcl(out + dacl, kAccessAllowedAce, kMutexAllAccess, granted,
-         granted_length, 3);
+  // Revision 1; SE_SELF_RELATIVE | SE_SACL_PRESENT | SE_DACL_PRESENT; the
+  // owner first, then the SACL and the DACL; no group: the system gives
+  // the creator's. SIDs are whole words long, so every part stays aligned.
+  memset(out, 0, size);
+  out[0] = 1;
+  out[2] = 0x14;
+  out[3] = 0x80;
+  out[4] = kDescriptorHeader;
+  unsigned char* at = out + kDescriptorHeader;
+  memcpy(at, owner, owner_length);
+  at += owner_length;
+  out[12] = static_cast<unsigned char>(at - out);
+  memcpy(at, kLabelAcl, sizeof kLabelAcl);
+  at += sizeof kLabelAcl;
+  out[16] = static_cast<unsigned char>(at - out);
+  at[0] = 2;  // ACL_REVISION
+  PutLittle16(at + 2, dacl_size);
+  at[4] = 3;  // ACEs
+  at += kAclHeader;
+  PutLittle16(at + 2, user_ace);  // an allowed ACE, no flags
+  memcpy(at + 4, kMutexAllAccess, sizeof kMutexAllAccess);
+  memcpy(at + kAceHeader, user, user_length);
+  memcpy(at + user_ace, kTrustedAces, sizeof kTrustedAces);
   return size;
 }
 

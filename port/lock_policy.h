@@ -58,10 +58,11 @@ enum LockStep { kLockUse, kLockTryNext, kLockGiveUp };
 // The step after outcome at place; owner matters only for kLockOpened.
 LockStep DecideLock(LockPlace place, LockOutcome outcome, LockOwner owner);
 
-// FNV-1a over the full path as UTF-8, after ASCII case folding and with
-// slashes as backslashes, without a \\?\ or \\?\UNC\ prefix (a UNC path
-// keeps its two leading backslashes): every spelling that resolves to one
-// full path gives one hash, and an ASCII path gives the hash of its bytes.
+// FNV-1a over the full path, after ASCII case folding and with slashes as
+// backslashes, without a \\?\ or \\?\UNC\ prefix (a UNC path keeps its two
+// leading backslashes): every spelling that resolves to one full path
+// gives one hash. An ASCII unit counts as its byte, so an ASCII path hashes
+// as the byte text did, any other as three bytes of its own.
 uint64_t LockPathHash(const WChar* full_path);
 
 // Security identifiers, in their binary form. SidLength is 0 when sid is

@@ -93,15 +93,14 @@ TEST(LockPolicyTest, SpellingsOfOneFullPathShareAHash) {
   }
 }
 
-// The hash of a path's UTF-8 bytes, folded: what an ASCII path also gave
-// when the lock hashed the byte text.
+// FNV-1a of bytes: what the hash of a path must equal.
 uint64_t BytesHash(const std::string& bytes) {
   uint64_t hash = 14695981039346656037ULL;
   for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ULL;
   return hash;
 }
 
-TEST(LockPolicyTest, HashesTheFoldedUtf8Bytes) {
+TEST(LockPolicyTest, HashesAsciiAsItsBytesOtherUnitsAsThree) {
   struct Case {
     Wide path;
     std::string bytes;
@@ -109,9 +108,11 @@ TEST(LockPolicyTest, HashesTheFoldedUtf8Bytes) {
   const Case kCases[] = {
       {ZIVRA_WIDE("C:\\Data\\F.dat"), "c:\\data\\f.dat"},
       {ZIVRA_WIDE("\\\\?\\UNC\\S\\x"), "\\\\s\\x"},
-      {ZIVRA_WIDE("C:\\\u00e9"), "c:\\\xc3\xa9"},
+      {ZIVRA_WIDE("C:\\\u00e9"), "c:\\\xe0\x83\xa9"},
+      {ZIVRA_WIDE("C:\\\u00c9"), "c:\\\xe0\x83\x89"},
       {ZIVRA_WIDE("C:\\\u0800"), "c:\\\xe0\xa0\x80"},
-      {ZIVRA_WIDE("C:\\\U0001F600"), "c:\\\xf0\x9f\x98\x80"},
+      {ZIVRA_WIDE("C:\\\uffff"), "c:\\\xef\xbf\xbf"},
+      {ZIVRA_WIDE("C:\\\U0001F600"), "c:\\\xed\xa0\xbd\xed\xb8\x80"},
       {ZIVRA_WIDE("C:\\\xDC00x"), "c:\\\xed\xb0\x80x"},
   };
   for (const Case& c : kCases) {
