@@ -12,11 +12,11 @@ namespace {
 // holds only an owner.
 const DWORD kTokenBuffer = 128;
 
-// The SID of the user this process runs as and of its token's default
-// owner, copied into user and owner (kSidCapacity bytes each); the user's
-// length, 0 when it cannot be read. owner_length is 0 when that one cannot.
+// The longest SID: 8 bytes and 15 parts of 4.
 const size_t kSidCapacity = 68;
 
+// The SID that the token's TokenUser or TokenOwner names, copied into sid
+// (kSidCapacity bytes); its length, 0 when it cannot be read.
 size_t TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS what, unsigned char* sid) {
   // DWORD-aligned, as TOKEN_USER and TOKEN_OWNER are.
   DWORD buffer[kTokenBuffer / sizeof(DWORD)];
@@ -35,6 +35,9 @@ size_t TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS what, unsigned char* sid) 
   return length;
 }
 
+// The SID of the user this process runs as and of its token's default
+// owner, copied into user and owner; the user's length. owner_length is 0
+// when the owner cannot be read.
 size_t CurrentUserSid(unsigned char* user, unsigned char* owner,
                       size_t* owner_length) {
   *owner_length = 0;
@@ -78,6 +81,7 @@ FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms) {
     LockObjectName(static_cast<LockPlace>(place), path_hash, user_hash, name);
     // Only what waiting, releasing and reading the owner take: an object
     // that grants us that much is one we can use.
+    ::SetLastError(ERROR_SUCCESS);
     HANDLE mutex = ::CreateMutexExW(&attributes, name, 0,
                                     SYNCHRONIZE | MUTEX_MODIFY_STATE |
                                         READ_CONTROL);

@@ -16,7 +16,6 @@ struct FileLock;
 FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms);
 void UnlockFileWin32(FileLock* lock);
 
-
 }  // namespace zivra
 
 #endif  // ZIVRA_PORT_FILE_LOCK_WIN32_H_

@@ -141,14 +141,15 @@ TEST_F(WidePathTest, SpellingsOfOneFileShareTheLockKey) {
 }
 
 // Makes every folder of path after its first head bytes (a folder that
-// exists, or none), and the file at
-// its end, through WidePath alone; reads it back and removes it all.
-void RoundTrip(const std::string& path, size_t head) {
+// exists, or none), each named with its separator behind it as the folder
+// walk names them when trailing is set, and the file at its end, through
+// WidePath alone; reads it back and removes it all.
+void RoundTrip(const std::string& path, size_t head, bool trailing) {
   bool literal = path.compare(0, 4, "\\\\?\\") == 0;
   std::vector<std::string> folders;
   for (size_t i = head + 1; i < path.size(); ++i) {
     if (path[i] == '\\' || (!literal && path[i] == '/')) {
-      folders.push_back(path.substr(0, i));
+      folders.push_back(path.substr(0, trailing ? i + 1 : i));
     }
   }
   for (const std::string& folder : folders) {
@@ -189,6 +190,7 @@ TEST_F(WidePathTest, FilesAndFoldersWorkOnLongPaths) {
     const char* what;
     std::string path;
     size_t head;  // bytes that name what exists already
+    bool trailing;
   };
   const std::string r = root_;
   const std::string slashed = folder_.Path();
@@ -199,23 +201,27 @@ TEST_F(WidePathTest, FilesAndFoldersWorkOnLongPaths) {
   ASSERT_EQ(longest.size(), kLongestPath);
   std::string relative = Name(200) + "\\" + Name(200) + "\\" + Name(200);
   const Case kCases[] = {
-      {"short", r + "\\d\\f.dat", r.size()},
-      {"short, slashes", slashed + "/d/f.dat", slashed.size()},
+      {"short", r + "\\d\\f.dat", r.size(), false},
+      {"short, slashes", slashed + "/d/f.dat", slashed.size(), true},
       {"over MAX_PATH through folders",
        r + "\\" + Name(100) + "\\" + Name(100) + "\\" + Name(100) + "\\f.dat",
-       r.size()},
+       r.size(), false},
+      {"over MAX_PATH, folders with separators",
+       r + "\\" + Name(100) + "\\" + Name(100) + "\\" + Name(100) + "\\f.dat",
+       r.size(), true},
       {"folder near the folder limit", r + "\\" + Name(247 - r.size() - 2) +
                                            "\\" + Name(20) + "\\f.dat",
-       r.size()},
-      {"1023 bytes, slashes", longest, slashed.size()},
-      {"relative", relative + "\\f.dat", 0},
+       r.size(), true},
+      {"1023 bytes, slashes", longest, slashed.size(), false},
+      {"1023 bytes, folders with separators", longest, slashed.size(), true},
+      {"relative", relative + "\\f.dat", 0, true},
       {"given with \\\\?\\", "\\\\?\\" + r + "\\" + Name(200) + "\\" +
                                  Name(200) + "\\f.dat",
-       4 + r.size()},
+       4 + r.size(), false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    RoundTrip(c.path, c.head);
+    RoundTrip(c.path, c.head, c.trailing);
   }
 }
 
