@@ -235,6 +235,19 @@ class Squatter {
     ASSERT_NE(mutex, nullptr);
     handles_.push_back(mutex);
   }
+  // A mutex, held by this thread, that owner (a SID in text form) owns and
+  // everyone may take.
+  void OwnedMutex(const std::wstring& name, const std::wstring& owner) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        (L"O:" + owner + L"D:(A;;GA;;;WD)").c_str(), SDDL_REVISION_1,
+        &descriptor, nullptr));
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+    HANDLE mutex = ::CreateMutexW(&attributes, TRUE, name.c_str());
+    ::LocalFree(descriptor);
+    ASSERT_NE(mutex, nullptr);
+    handles_.push_back(mutex);
+  }
   ~Squatter() {
     for (HANDLE handle : handles_) ::CloseHandle(handle);
   }
@@ -268,6 +281,41 @@ TEST(FileLockWin32Test, PassesOverWhatMayBeASquattersObject) {
     EXPECT_FALSE(FreeElsewhere(path)) << c.what;
     UnlockFileWin32(lock);
     EXPECT_TRUE(FreeElsewhere(path)) << c.what;
+  }
+}
+
+std::wstring UserSidText();
+
+// A held mutex under the shared name: waited for when its owner is one we
+// trust, passed over otherwise.
+TEST(FileLockWin32Test, TrustsAHeldObjectByItsOwner) {
+  struct Case {
+    std::wstring owner;
+    bool trusted;
+  };
+  const Case kCases[] = {
+      {UserSidText(), true},
+      {L"SY", true},
+      {L"BA", true},
+      {L"S-1-5-21-1-2-3-1001", false},  // another user
+      {L"BU", false},                   // Users
+      {L"WD", false},                   // Everyone
+      {L"S-1-5-32-545-1", false},       // a SID that begins like Users'
+  };
+  int n = 0;
+  for (const Case& c : kCases) {
+    const std::wstring path = TestPath((L"o" + std::to_wstring(++n)).c_str());
+    const std::string what(c.owner.begin(), c.owner.end());
+    Squatter squatter;
+    squatter.OwnedMutex(NameAt(path, kLockShared), c.owner);
+    // This thread holds the object; another cannot take a lock that waits
+    // for it.
+    EXPECT_EQ(FreeElsewhere(path), !c.trusted) << what;
+    if (c.trusted) continue;
+    FileLock* lock = LockFileWin32(path.c_str(), 0);
+    ASSERT_NE(lock, nullptr) << what;
+    EXPECT_FALSE(FreeElsewhere(path)) << what;
+    UnlockFileWin32(lock);
   }
 }
 
