@@ -6,7 +6,7 @@
 //
 // A file's lock is a mutex, named after a hash of the file's full path, in
 // up to three places, tried in order:
-//   kLockShared   Global\ZivraNsisPlugin-<path>: one object for every
+//   kLockShared   Global\ZivraNsisPlugin-<path>: one name for every
 //                 process of every user in every session;
 //   kLockUser     Global\ZivraNsisPlugin-<path>-<user>: the user's own,
 //                 across sessions;
@@ -19,10 +19,17 @@
 // Administrators group for an elevated process, whose objects every
 // elevated process of every administrator then shares. An object that
 // exists already is used only when its owner is the user, SYSTEM or
-// Administrators; one that another user made, or
-// that we may not open or read, or a name held by an object of another
-// kind, may be a squatter's: the next place is tried. A process that finds
-// no usable place gets no lock.
+// Administrators; one that another user made, one that we may not open or
+// read, or a name held by an object of another kind may be a squatter's:
+// the next place is tried. A process that finds no usable place gets no
+// lock.
+//
+// Across users, then, only elevated processes and SYSTEM share a lock:
+// what a file in a machine-wide folder (ProgramData, Program Files)
+// needs, which per-machine installers write. A file in a user's profile
+// needs the user's own processes only. Processes of two users that run
+// without elevation do not exclude each other: whatever either made first
+// the other passes over, or may not open.
 #ifndef ZIVRA_PORT_LOCK_POLICY_H_
 #define ZIVRA_PORT_LOCK_POLICY_H_
 
