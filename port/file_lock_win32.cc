@@ -80,8 +80,8 @@ FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms) {
     wchar_t name[kLockNameCapacity];
     LockObjectName(static_cast<LockPlace>(place), path_hash, user_hash, name);
     // Only what waiting, releasing and reading the owner take: an object
-    // that grants us that much is one we can use.
-    ::SetLastError(ERROR_SUCCESS);
+    // that grants us that much is one we can use. The call sets the last
+    // error whether or not the object existed.
     HANDLE mutex = ::CreateMutexExW(&attributes, name, 0,
                                     SYNCHRONIZE | MUTEX_MODIFY_STATE |
                                         READ_CONTROL);
