@@ -1,0 +1,85 @@
+#include "port/wide_path_win32.h"
+
+#include <windows.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace zivra {
+
+namespace {
+
+// A folder's path stops 12 units short of MAX_PATH, NUL included: from
+// this length on a full path takes the prefix, a file's as well as a
+// folder's, so that the walk down a long path and the file at its end
+// name their parts alike.
+const DWORD kLongPath = MAX_PATH - 13;
+
+// Room before the full path for what the prefix adds: \\?\UNC\ takes the
+// place of a UNC path's first backslash.
+const DWORD kPrefixRoom = 6;
+
+bool Starts(const wchar_t* text, const wchar_t* prefix) {
+  for (; *prefix != 0; ++text, ++prefix) {
+    if (*text != *prefix) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WidePath::~WidePath() { Clear(); }
+
+void WidePath::Clear() {
+  free(block_);
+  block_ = nullptr;
+  text_ = nullptr;
+}
+
+bool WidePath::Set(const char* path) {
+  Clear();
+  size_t length = strlen(path);
+  // One unit a byte at most.
+  if (length == 0 || length >= 0x10000000) return false;
+  wchar_t* wide =
+      static_cast<wchar_t*>(malloc((length + 1) * sizeof(wchar_t)));
+  if (wide == nullptr) return false;
+  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path,
+                                    static_cast<int>(length), wide,
+                                    static_cast<int>(length));
+  if (units <= 0) {
+    free(wide);
+    return false;
+  }
+  wide[units] = 0;
+  if (Starts(wide, L"\\\\?\\")) {
+    block_ = text_ = wide;
+    return true;
+  }
+  DWORD needed = ::GetFullPathNameW(wide, 0, nullptr, nullptr);
+  wchar_t* full = needed == 0 ? nullptr
+                              : static_cast<wchar_t*>(malloc(
+                                    (needed + kPrefixRoom) * sizeof(wchar_t)));
+  DWORD got = full == nullptr ? 0
+                              : ::GetFullPathNameW(wide, needed,
+                                                   full + kPrefixRoom, nullptr);
+  free(wide);
+  // More than it asked for: the current folder changed meanwhile.
+  if (got == 0 || got >= needed) {
+    free(full);
+    return false;
+  }
+  block_ = full;
+  text_ = full + kPrefixRoom;
+  if (got < kLongPath) return true;
+  if (text_[0] != 0 && text_[1] == L':' && text_[2] == L'\\') {
+    text_ -= 4;
+    memcpy(text_, L"\\\\?\\", 4 * sizeof(wchar_t));
+  } else if (Starts(text_, L"\\\\") && text_[2] != L'?' && text_[2] != L'.') {
+    // \\server\share: \\?\UNC and the second backslash on.
+    text_ -= kPrefixRoom;
+    memcpy(text_, L"\\\\?\\UNC", 7 * sizeof(wchar_t));
+  }
+  return true;
+}
+
+}  // namespace zivra

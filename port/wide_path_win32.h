@@ -1,0 +1,34 @@
+// The installer's path text, bytes of the system's ANSI code page, as the
+// wide file and folder calls take it: converted exactly to UTF-16 and
+// resolved to a full path, which the \\?\ prefix lifts past MAX_PATH where
+// it is long. A text the script gives with \\?\ is taken as it stands:
+// Windows then turns no slashes and processes no . or .. either.
+#ifndef ZIVRA_PORT_WIDE_PATH_WIN32_H_
+#define ZIVRA_PORT_WIDE_PATH_WIN32_H_
+
+namespace zivra {
+
+class WidePath {
+ public:
+  WidePath() : block_(nullptr), text_(nullptr) {}
+  ~WidePath();
+  WidePath(const WidePath&) = delete;
+  WidePath& operator=(const WidePath&) = delete;
+
+  // False, and text() null, when path is empty, holds a byte sequence that
+  // the code page does not define, does not resolve, or memory runs out.
+  bool Set(const char* path);
+  // The full path, NUL-terminated: \\?\C:\... or \\?\UNC\server\... once
+  // it is long, else C:\... or \\server\... as GetFullPathNameW gives it.
+  const wchar_t* text() const { return text_; }
+
+ private:
+  void Clear();
+
+  wchar_t* block_;
+  wchar_t* text_;
+};
+
+}  // namespace zivra
+
+#endif  // ZIVRA_PORT_WIDE_PATH_WIN32_H_
