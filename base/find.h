@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 
 namespace zivra {
 

@@ -1,5 +1,7 @@
 #include "scramble/jump.h"
 
+#include "port/cpu.h"
+
 namespace zivra {
 
 namespace {
@@ -67,9 +69,9 @@ Residue MultiplyMod(const Residue& x, const Residue& y) {
   Residue t = {{0, 0, 0, 0, 0}};
   for (int i = 0; i < 5; ++i) {
     uint32_t carry = 0;
-    // Unrolled on i686, where the compiler otherwise keeps the carry and
-    // the row's factor on the stack: a third off a jump, for 100 bytes.
-#if defined(__i386__)
+    // Unrolled where registers are few, or the compiler keeps the carry
+    // and the row's factor on the stack.
+#if ZIVRA_FEW_REGISTERS
 #pragma GCC unroll 5
 #endif
     for (int j = 0; j < 5; ++j) {

@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 #include "scramble/jump.h"
 
 #if ZIVRA_X86

@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 #include "scramble/mother_random.h"
 
 namespace zivra {
@@ -75,16 +75,15 @@ struct LaneFilter {
   bool hit;
 };
 
-// Whether lanes of kind take a LaneFilter's look. Only the AVX2 lanes of
-// the 64-bit target do: the 32-bit target's eight vector registers are
-// full with the lanes' own state, and there the look's spills made the
-// lanes a fifth slower.
+// Whether lanes of kind take a LaneFilter's look. Only the AVX2 lanes, and
+// not where registers are few: there the lanes' own state fills the vector
+// registers, and the look's spills slow the lanes.
 constexpr bool LanesLook(LaneKind kind) {
-#if defined(__x86_64__)
-  return kind == kAvx2Lanes;
-#else
+#if ZIVRA_FEW_REGISTERS
   (void)kind;
   return false;
+#else
+  return kind == kAvx2Lanes;
 #endif
 }
 
