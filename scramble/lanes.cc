@@ -62,7 +62,8 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_xor_si128(bytes, k));
 }
 
-// The vector step on a lane's rearranged generator (see LaneRun) is
+// Each kernel restates MotherRandom::Next in its own vector form, on a
+// lane's rearranged generator (see LaneRun), with a_k the kMotherAk:
 //   sum' = a1*x + r1 + (sum >> 32), r1' = a2*x + r2, r2' = a3*x + r3,
 //   r3' = a4*x
 // with x the low half of sum: pmuludq reads only the low halves, so sum
@@ -122,7 +123,8 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
   }
 }
 
-// Four lanes a vector, the same rounds; each 128-bit half holds two lanes.
+// Four lanes a vector, the same step and rounds; each 128-bit half holds
+// two lanes.
 // A filter's look takes 32 bytes of the first two windows in one round and
 // of the last two in the next, as a byte that is 0 just where the place
 // holds a NUL or both of the needle's bytes: min((a ^ first) | (b ^ last),
