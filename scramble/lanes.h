@@ -58,26 +58,9 @@ struct LaneRun {
 int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
                    LaneRun* run);
 
-// A look for a NUL byte and for a needle's first and last bytes, over one
-// window of each stretch, that the AVX2 lanes take while they run: the
-// lanes wait on their multiplies, and the look fills the time. Window k,
-// at text + k * stride, is looked over at its places [0, 4 * words): hit
-// is false when none holds a NUL and none is a place p with text[p] equal
-// to first and text[p + n - 1] to last. Only the bytes before place
-// 4 * words + n - 1 are read, and none that the same run writes. Lanes
-// that do not look (see LanesLook) set hit, and so does a words that is
-// no multiple of eight, which would leave places unlooked at.
-struct LaneFilter {
-  const unsigned char* text;
-  size_t stride;
-  int32_t n;
-  unsigned char first, last;
-  bool hit;
-};
-
-// Whether lanes of kind take a LaneFilter's look. Only the AVX2 lanes, and
-// not where registers are few: there the lanes' own state fills the vector
-// registers, and the look's spills slow the lanes.
+// Whether lanes of kind take a look (see RunLanesLooking). Only the AVX2
+// lanes, and not where registers are few: there the lanes' own state fills
+// the vector registers, and a look's spills slow the lanes.
 constexpr bool LanesLook(LaneKind kind) {
 #if ZIVRA_FEW_REGISTERS
   (void)kind;
@@ -87,13 +70,19 @@ constexpr bool LanesLook(LaneKind kind) {
 #endif
 }
 
+struct WindowLook;  // base/window_look.h
+
 // For each stretch k, writes to + k * to_stride = from + k * from_stride
 // XOR the next words words of stretch k's keystream; words is a multiple of
 // four, and the buffers of one stretch are the same or do not overlap.
-// With a filter, looks over its windows too.
+// With a look, lanes that look (LanesLook) take it while they run (see
+// RunLanesLooking in scramble/avx2_lanes.h): they wait on their multiplies,
+// and the look fills the time. Lanes that do not look leave it as it was.
+// A WindowLook because the DLL has room for one instance of the AVX2
+// kernel, which serves the lanes with a look and without.
 void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
               unsigned char* to, size_t to_stride, int32_t words,
-              LaneFilter* filter = nullptr);
+              WindowLook* look = nullptr);
 
 }  // namespace zivra
 

@@ -79,14 +79,13 @@ StretchCursor::StretchCursor(const String& path, int32_t size, int32_t shortest)
 }
 
 void StretchCursor::Copy(const char* file, char* to, int32_t to_stride,
-                         int32_t count, LaneFilter* filter) {
+                         int32_t count, WindowLook* look) {
   const unsigned char* from = reinterpret_cast<const unsigned char*>(file) + done_;
   unsigned char* into = reinterpret_cast<unsigned char*>(to);
   if (stretches_ > 1) {
     RunLanes(&run_, from, static_cast<size_t>(stretch_bytes_), into,
-             static_cast<size_t>(to_stride), count / 4, filter);
+             static_cast<size_t>(to_stride), count / 4, look);
   } else {
-    if (filter != nullptr) filter->hit = true;
     XorKeystream(&random_, from, into, count, kNoLanes);
   }
   done_ += count;
