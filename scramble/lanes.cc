@@ -106,7 +106,8 @@ int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
                    LaneRun* run) {
   int lanes = LaneCount(kind);
   int32_t lane_words = lanes > 0 ? (words / lanes) & ~3 : 0;
-  if (lane_words == 0) return 0;
+  // The strided jump needs stretches longer than one round.
+  if (lane_words <= 4) return 0;
   // states[l] starts lane l; the one after the last lane is where the
   // caller goes on.
   MotherRandom states[kMaxLanes + 1];

@@ -29,10 +29,11 @@ int LaneCount(LaneKind kind);
 // Writes to = from XOR the keystream that random draws from now on, for
 // the first words words (of four bytes) of the two buffers (the same one, or
 // two that do not overlap), cut into LaneCount(kind) equal stretches
-// of whole rounds of four words, each with its start state from one
-// strided jump. Returns how many words the lanes covered, leaving random
-// after them: the rest, fewer than 4 * LaneCount(kind) words, is the
-// caller's. kind is one that BestLaneKind allows; kNoLanes covers nothing.
+// of two or more whole rounds of four words, each with its start state
+// from one strided jump. Returns how many words the lanes covered, leaving
+// random after them: the rest, fewer than 4 * LaneCount(kind) words when
+// they covered any, is the caller's. kind is one that BestLaneKind allows;
+// kNoLanes covers nothing.
 int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
                  unsigned char* to, int32_t words);
 

@@ -21,6 +21,44 @@ class LanesTest : public ::testing::TestWithParam<LaneKind> {
   }
 };
 
+// The serial keystream of a generator seeded with seed, words words long.
+std::vector<unsigned char> Serial(uint32_t seed, int32_t words) {
+  MotherRandom random(seed);
+  std::vector<unsigned char> bytes(4 * static_cast<size_t>(words));
+  for (size_t i = 0; i < bytes.size(); i += 4) {
+    uint32_t a = random.Next();
+    for (int j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(a >> (8 * j));
+  }
+  return bytes;
+}
+
+// From no words to a few rounds of every lane, the smallest stretches
+// included: the lanes cover two or more whole rounds of every stretch or
+// nothing, leave fewer than a round a lane to the caller when they cover
+// any, and leave the generator right after what they covered.
+TEST_P(LanesTest, SmallestStretchesGiveTheSerialKeystream) {
+  const int lanes = LaneCount(GetParam());
+  for (int32_t words = 0; words <= 16 * lanes + 3; ++words) {
+    std::vector<unsigned char> want = Serial(5381, words + 1);
+    std::vector<unsigned char> bytes(want.size(), 0);
+    MotherRandom random(5381);
+    int32_t done = XorLanes(GetParam(), &random, bytes.data(), bytes.data(), words);
+    ASSERT_EQ(done % (4 * lanes), 0) << words;
+    if (words >= 8 * lanes) {
+      ASSERT_LT(words - done, 4 * lanes) << words;
+    } else {
+      ASSERT_EQ(done, 0) << words;
+    }
+    EXPECT_EQ(memcmp(bytes.data(), want.data(), 4 * static_cast<size_t>(done)), 0)
+        << words << " words";
+    // The next output is the first that the lanes did not cover.
+    uint32_t next = random.Next();
+    uint32_t expected;
+    memcpy(&expected, want.data() + 4 * static_cast<size_t>(done), 4);
+    EXPECT_EQ(next, expected) << words << " words";
+  }
+}
+
 // A look that records what the lanes called.
 struct RecordingLook {
   static constexpr bool kLooks = true;
