@@ -1,9 +1,9 @@
 // The AVX2 lanes' kernel, a template over the look that they take while
-// they run. Look is a class with kLooks true and three members that the
-// kernel inlines: Start() gives the look's first vector, Round(seen) looks
-// once a round of four words and gives the next, and End(seen, words)
-// closes the look. The look reads only memory that the run does not write.
-// Lanes that do not look (LanesLook), and a null look, call none of them.
+// they run. Look is a class with three members that the kernel inlines:
+// Start() gives the look's first vector, Round(seen) looks once a round of
+// four words and gives the next, and End(seen, words) closes the look on
+// the caller's object. The look reads only memory that the run does not
+// write. Lanes that do not look (LanesLook), and a null look, call none.
 #ifndef ZIVRA_SCRAMBLE_AVX2_LANES_H_
 #define ZIVRA_SCRAMBLE_AVX2_LANES_H_
 
@@ -19,11 +19,6 @@
 #endif
 
 namespace zivra {
-
-// The look of lanes that take none.
-struct NoLook {
-  static constexpr bool kLooks = false;
-};
 
 // Vectors a kernel keeps in flight (none without x86). A lane's chain of
 // steps waits on the multiply's latency, so more vectors run faster while
@@ -67,8 +62,7 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(
 //
 // Four lanes a vector; each 128-bit half holds two lanes. A look, where
 // the lanes take one and look is not null, runs a copy of itself beside
-// the steps, so that its state stays in registers, and is copied back at
-// the end.
+// the steps, so that its state stays in registers; End is the original's.
 template <int V, class Look>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
     LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
@@ -82,7 +76,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   }
   const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
-  constexpr bool kLooks = Look::kLooks && LanesLook(kAvx2Lanes);
+  constexpr bool kLooks = LanesLook(kAvx2Lanes);
   const bool looking = kLooks && look != nullptr;
   Look mine{};
   __m256i seen = _mm256_setzero_si256();
@@ -138,10 +132,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(s->r3 + 4 * v), r3[v]);
   }
   if constexpr (kLooks) {
-    if (looking) {
-      mine.End(seen, words);
-      *look = mine;
-    }
+    if (looking) look->End(seen, words);
   }
   // Built for size, the compiler leaves this out; without it the SSE code
   // that runs next, ours or the caller's, pays for the dirty upper halves.

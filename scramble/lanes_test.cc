@@ -59,23 +59,26 @@ TEST_P(LanesTest, SmallestStretchesGiveTheSerialKeystream) {
   }
 }
 
-// A look that records what the lanes called.
-struct RecordingLook {
-  static constexpr bool kLooks = true;
+// A look that records what the lanes called, wherever they call it: on
+// their copy of it or on the original.
+struct Calls {
   int starts = 0, rounds = 0, ends = 0;
   int32_t words = -1;
+};
+struct RecordingLook {
+  Calls* calls;
 #if ZIVRA_X86
   __attribute__((target("avx2"), always_inline)) __m256i Start() {
-    ++starts;
+    ++calls->starts;
     return _mm256_setzero_si256();
   }
   __attribute__((target("avx2"), always_inline)) __m256i Round(__m256i seen) {
-    ++rounds;
+    ++calls->rounds;
     return seen;
   }
   __attribute__((target("avx2"), always_inline)) void End(__m256i, int32_t w) {
-    ++ends;
-    words = w;
+    ++calls->ends;
+    calls->words = w;
   }
 #endif
 };
@@ -96,7 +99,8 @@ TEST_P(LanesTest, LookRunsOnceARoundAndLeavesTheKeystream) {
   std::vector<unsigned char> from(bytes * runs[0].lanes, 0x5a);
   std::vector<unsigned char> looked(from.size()), unlooked(from.size()),
       plain(from.size());
-  RecordingLook look;
+  Calls calls;
+  RecordingLook look = {&calls};
   RunLanesLooking(&runs[0], from.data(), bytes, looked.data(), bytes, kWords, &look);
   RunLanesLooking(&runs[1], from.data(), bytes, unlooked.data(), bytes, kWords,
                   static_cast<RecordingLook*>(nullptr));
@@ -104,10 +108,10 @@ TEST_P(LanesTest, LookRunsOnceARoundAndLeavesTheKeystream) {
   EXPECT_EQ(looked, plain);
   EXPECT_EQ(unlooked, plain);
   const bool looks = LanesLook(GetParam());
-  EXPECT_EQ(look.starts, looks ? 1 : 0);
-  EXPECT_EQ(look.rounds, looks ? kWords / 4 : 0);
-  EXPECT_EQ(look.ends, looks ? 1 : 0);
-  EXPECT_EQ(look.words, looks ? kWords : -1);
+  EXPECT_EQ(calls.starts, looks ? 1 : 0);
+  EXPECT_EQ(calls.rounds, looks ? kWords / 4 : 0);
+  EXPECT_EQ(calls.ends, looks ? 1 : 0);
+  EXPECT_EQ(calls.words, looks ? kWords : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LanesTest,
