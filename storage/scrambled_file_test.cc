@@ -107,6 +107,31 @@ TEST_F(ScrambledFileTest, NothingToWriteTakesNoLock) {
 
 // A lock held elsewhere for the whole wait: every operation fails and the
 // file keeps its content; no temporary file is made.
+// A device name on the path is refused before anything is made: no
+// folder, no file, no lock, and the text stays as it was.
+TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
+  const char* names[] = {"CON/f.dat", "sub/aux.txt/f.dat", "COM1", "nul",
+                         "Lpt9. /f.dat"};
+  for (const char* name : names) {
+    FakeEnv env;
+    std::string text = "text";
+    EXPECT_FALSE(WriteScrambledFile(String(Path(name).c_str()), Path(name).c_str(),
+                                    &text[0], 4))
+        << name;
+    EXPECT_EQ(text, "text") << name;
+    EXPECT_EQ(Append(name, "text"), kWriteFailed) << name;
+    std::string plain;
+    bool missing = true;
+    EXPECT_FALSE(Read(name, &plain, &missing)) << name;
+    EXPECT_FALSE(missing) << name;
+    EXPECT_TRUE(env.locks_taken.empty()) << name;
+    EXPECT_TRUE(folder_.List().empty()) << name;
+  }
+  // A name that only begins like one is a name.
+  EXPECT_TRUE(Write("CONSOLE/f.dat", "text"));
+  EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
+}
+
 TEST_F(ScrambledFileTest, LockTimeoutChangesNothing) {
   PutPlain("f.dat", "old");
   const std::string before = folder_.Read("f.dat");
