@@ -20,7 +20,7 @@ namespace zivra {
 
 // Moves random on by steps outputs, as that many calls of Next would. The
 // generator must have stepped at least once since its fields were last set
-// by hand (Init steps it 19 times).
+// by hand (Init steps it kMotherWarmUp times).
 void JumpAhead(MotherRandom* random, uint64_t steps);
 
 // states[k] becomes the state (k + 1) * stride outputs after first, for k

@@ -26,9 +26,8 @@ __attribute__((noinline)) uint32_t PathKey(const String& path) {
 namespace {
 
 // Seeds random with path's key. Out of line, so that Scramble and ScrambleAt
-// share one copy of the seeding: the copy costs 300 bytes of the DLL. Into
-// the caller's generator, not returned by value: on i686 the returned copy
-// made a 16-byte Scramble 7 per cent slower.
+// share one copy of the seeding; into the caller's generator, since a
+// returned copy slows a short Scramble on i686 (make bench shows both).
 __attribute__((noinline)) void Seed(MotherRandom* random, const String& path) {
   random->Init(PathKey(path));
 }
