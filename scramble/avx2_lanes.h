@@ -63,6 +63,9 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(
 // Four lanes a vector; each 128-bit half holds two lanes. A look, where
 // the lanes take one and look is not null, runs a copy of itself beside
 // the steps, so that its state stays in registers; End is the original's.
+// mine is set from *look before any use, which the compiler cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <int V, class Look>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
     LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
@@ -78,7 +81,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
   constexpr bool kLooks = LanesLook(kAvx2Lanes);
   const bool looking = kLooks && look != nullptr;
-  Look mine{};
+  Look mine;
   __m256i seen = _mm256_setzero_si256();
   if constexpr (kLooks) {
     if (looking) {
@@ -138,6 +141,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   // that runs next, ours or the caller's, pays for the dirty upper halves.
   _mm256_zeroupper();
 }
+#pragma GCC diagnostic pop
 
 #endif  // ZIVRA_X86
 

@@ -1,5 +1,7 @@
 #include "scramble/scramble.h"
 
+#include <string.h>
+
 #include "scramble/jump.h"
 #include "scramble/keystream.h"
 #include "scramble/mother_random.h"
@@ -56,11 +58,15 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
   int32_t within = static_cast<int32_t>(offset % 4);
   if (within != 0) {
-    // The output that holds the offset, from its byte number within on.
-    uint32_t a = random.Next() >> (8 * within);
-    for (; within < 4 && count > 0; ++within, --count, a >>= 8) {
-      *p++ ^= static_cast<unsigned char>(a);
-    }
+    // The output that holds the offset, from its byte number within on,
+    // through a word of its own.
+    unsigned char word[4] = {0, 0, 0, 0};
+    int32_t take = 4 - within < count ? 4 - within : count;
+    memcpy(word + within, p, static_cast<size_t>(take));
+    XorKeystream(&random, word, word, 4, kNoLanes);
+    memcpy(p, word + within, static_cast<size_t>(take));
+    p += take;
+    count -= take;
   }
   XorKeystream(&random, p, p, count, LanesFor(count));
 }

@@ -15,6 +15,21 @@ constexpr uint32_t Word(char a, char b, char c) {
          static_cast<uint32_t>(c) << 16;
 }
 
+// A name's slot in kReserved: a hash that gives each reserved name a slot
+// of its own.
+constexpr uint32_t Slot(uint32_t name) { return name * 13945u >> 29; }
+
+// The reserved names in their slots, those that take a digit 1 to 9 with
+// bit 24 set; no name matches an empty slot.
+const uint32_t kDigit = 1u << 24, kEmpty = ~0u;
+const uint32_t kReserved[8] = {
+    Word('n', 'u', 'l'), kEmpty, Word('c', 'o', 'm') | kDigit, Word('c', 'o', 'n'),
+    Word('p', 'r', 'n'), Word('a', 'u', 'x'), Word('l', 'p', 't') | kDigit, kEmpty};
+static_assert(Slot(Word('n', 'u', 'l')) == 0 && Slot(Word('c', 'o', 'm')) == 2 &&
+                  Slot(Word('c', 'o', 'n')) == 3 && Slot(Word('p', 'r', 'n')) == 4 &&
+                  Slot(Word('a', 'u', 'x')) == 5 && Slot(Word('l', 'p', 't')) == 6,
+              "each reserved name stands in its slot");
+
 }  // namespace
 
 bool NamesDevice(const char* path) {
@@ -38,10 +53,9 @@ bool NamesDevice(const char* path) {
         uint32_t w;
         memcpy(&w, start, 4);
         uint32_t name = (w | 0x202020u) & 0xFFFFFFu;
-        if (n == 3 ? name == Word('c', 'o', 'n') || name == Word('p', 'r', 'n') ||
-                         name == Word('a', 'u', 'x') || name == Word('n', 'u', 'l')
-                   : (w >> 24) - '1' < 9u &&
-                         (name == Word('c', 'o', 'm') || name == Word('l', 'p', 't'))) {
+        uint32_t digit = n == 4 ? kDigit : 0;
+        if (kReserved[Slot(name)] == (name | digit) &&
+            (digit == 0 || (w >> 24) - '1' < 9u)) {
           return true;
         }
       }
