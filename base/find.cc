@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 
 #if ZIVRA_X86
 #include <immintrin.h>

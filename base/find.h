@@ -6,21 +6,16 @@
 
 #include <stdint.h>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 
 namespace zivra {
 
 // Where the n bytes of needle (n > 0, none of them NUL) first occur among
-// the first length bytes of text before their first NUL byte, or -1. *end
-// is the place of that NUL, or length when there is none; it is set only
-// when the needle is not found. The FindPadding(n) bytes after the text's
-// length must be there to read, whatever they hold: the vectors run to the
-// text's end and mask off what they see past it, where a byte-by-byte loop
-// over the last n + 30 places or so would cost a search of a few KiB as
-// much as its vectors do.
-//
-// FindBeforeNulWith searches with the vectors of kind, one that
-// BestVectorKind allows.
+// the first length bytes of text before their first NUL byte, or -1; *end,
+// set only when it is not found, is the place of that NUL, or length. The
+// FindPadding(n) bytes after the text must be readable, whatever they hold:
+// the vectors run to the text's end and mask off what lies past it. kind is
+// one that BestVectorKind allows.
 int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
                           const char* needle, int32_t n, int32_t* end);
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 #include "fuzz/check.h"
 #include "fuzz/keystream_reference.h"
 #include "plugin/commands.h"

@@ -1,10 +1,10 @@
 #include "scramble/jump.h"
 
+#include "port/cpu.h"
+
 namespace zivra {
 
 namespace {
-
-const uint32_t kA1 = kMotherA1, kA2 = kMotherA2, kA3 = kMotherA3, kA4 = kMotherA4;
 
 // Integers below 2^160 as five 32-bit limbs, least significant first: the
 // products that a jump needs fit 32x32->64-bit multiplies, which every
@@ -35,10 +35,10 @@ bool ReduceOnce(Residue* z) {
   uint32_t carry = 1;
   Residue d;
   d.limb[0] = MulAdd(z->limb[0], 1, 0, &carry);
-  d.limb[1] = MulAdd(z->limb[1], 1, ~(kA1 - 1), &carry);
-  d.limb[2] = MulAdd(z->limb[2], 1, ~kA2, &carry);
-  d.limb[3] = MulAdd(z->limb[3], 1, ~kA3, &carry);
-  d.limb[4] = MulAdd(z->limb[4], 1, ~kA4, &carry);
+  d.limb[1] = MulAdd(z->limb[1], 1, ~(kMotherA1 - 1), &carry);
+  d.limb[2] = MulAdd(z->limb[2], 1, ~kMotherA2, &carry);
+  d.limb[3] = MulAdd(z->limb[3], 1, ~kMotherA3, &carry);
+  d.limb[4] = MulAdd(z->limb[4], 1, ~kMotherA4, &carry);
   if (carry == 0) return false;
   *z = d;
   return true;
@@ -50,10 +50,10 @@ bool ReduceOnce(Residue* z) {
 // result, below t / b + m, fits t's five limbs.
 void ReduceLimb(uint32_t t[5], uint32_t top) {
   uint32_t q = t[0], carry = 0;
-  t[0] = MulAdd(q, kA1, t[1], &carry);
-  t[1] = MulAdd(q, kA2, t[2], &carry);
-  t[2] = MulAdd(q, kA3, t[3], &carry);
-  t[3] = MulAdd(q, kA4, t[4], &carry);
+  t[0] = MulAdd(q, kMotherA1, t[1], &carry);
+  t[1] = MulAdd(q, kMotherA2, t[2], &carry);
+  t[2] = MulAdd(q, kMotherA3, t[3], &carry);
+  t[3] = MulAdd(q, kMotherA4, t[4], &carry);
   t[4] = top + carry;
 }
 
@@ -67,9 +67,9 @@ Residue MultiplyMod(const Residue& x, const Residue& y) {
   Residue t = {{0, 0, 0, 0, 0}};
   for (int i = 0; i < 5; ++i) {
     uint32_t carry = 0;
-    // Unrolled on i686, where the compiler otherwise keeps the carry and
-    // the row's factor on the stack: a third off a jump, for 100 bytes.
-#if defined(__i386__)
+    // Unrolled where registers are few, or the compiler keeps the carry
+    // and the row's factor on the stack.
+#if ZIVRA_FEW_REGISTERS
 #pragma GCC unroll 5
 #endif
     for (int j = 0; j < 5; ++j) {
@@ -99,7 +99,7 @@ Residue InversePower(uint64_t e) {
 Residue ResidueOf(const MotherRandom& r) {
   // Column j holds the multiples of b^j, a_(i+1) * x_(i-j) for i from j
   // to 3; with the carry from the column below it stays below 2^64.
-  static const uint32_t a[4] = {kA1, kA2, kA3, kA4};
+  static const uint32_t a[4] = {kMotherA1, kMotherA2, kMotherA3, kMotherA4};
   const uint32_t x[4] = {r.x0, r.x1, r.x2, r.x3};
   Residue z;
   uint64_t acc = r.carry;
@@ -123,7 +123,8 @@ __attribute__((noinline)) void Advance(Residue z, int n, MotherRandom* r) {
     r->x0 = z.limb[0];
     Step(&z);
   }
-  r->carry = z.limb[0] - (kA1 * r->x0 + kA2 * r->x1 + kA3 * r->x2 + kA4 * r->x3);
+  r->carry = z.limb[0] - (kMotherA1 * r->x0 + kMotherA2 * r->x1 +
+                          kMotherA3 * r->x2 + kMotherA4 * r->x3);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // The generator is one big linear congruence. With b = 2^32, a state (x0
 // newest .. x3, carry c) stands for the integer
 //   Z = c + sum over j = 0..3 of b^j * (sum over k = j+1..4 of a_k * x_(k-j-1))
-// (a1 = 5115 .. a4 = 2111111111), one step is Z' = Z * b^-1 mod m with the
-// 159-bit modulus m = a4*b^4 + a3*b^3 + a2*b^2 + a1*b - 1, and the next
-// output is Z mod b. A jump is one modular power; the four outputs that end
+// (a_k being kMotherAk), one step is Z' = Z * b^-1 mod m with the 159-bit
+// modulus m = a4*b^4 + a3*b^3 + a2*b^2 + a1*b - 1, and the next output is
+// Z mod b. A jump is one modular power; the four outputs that end
 // at the target state, and with them its carry, come back from the Z four
 // steps before it.
 #ifndef ZIVRA_SCRAMBLE_JUMP_H_
@@ -20,7 +20,7 @@ namespace zivra {
 
 // Moves random on by steps outputs, as that many calls of Next would. The
 // generator must have stepped at least once since its fields were last set
-// by hand (Init steps it 19 times).
+// by hand (Init steps it kMotherWarmUp times).
 void JumpAhead(MotherRandom* random, uint64_t steps);
 
 // states[k] becomes the state (k + 1) * stride outputs after first, for k

@@ -10,9 +10,8 @@
 
 namespace zivra {
 
-// The lanes' start states cost a microsecond or two of jumps, so the
-// serial loop keeps short buffers: natively the lanes draw level near 4 KiB
-// and run twice as fast at 8 KiB.
+// The lanes' start states cost jumps, so the serial loop keeps the buffers
+// where the lanes would not yet win (make bench weighs the two).
 const int32_t kLaneThreshold = 8 << 10;
 
 // Writes to[i] = from[i] XOR the keystream that random draws from now on,

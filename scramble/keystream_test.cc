@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "port/cpu.h"
 #include "scramble/jump.h"
 #include "scramble/lanes.h"
 #include "scramble/mother_random.h"
@@ -150,7 +151,7 @@ TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
 }
 #endif
 
-#if defined(__i386__) || defined(__x86_64__)
+#if ZIVRA_X86
 TEST(BestLaneKindTest, AgreesWithTheCompilersOwnCheck) {
   // The run-time library's cpuid reading, which also asks xgetbv whether
   // the system saves the AVX registers.

@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "base/cpu.h"
+#include "port/cpu.h"
 #include "scramble/mother_random.h"
 
 namespace zivra {
@@ -29,10 +29,11 @@ int LaneCount(LaneKind kind);
 // Writes to = from XOR the keystream that random draws from now on, for
 // the first words words (of four bytes) of the two buffers (the same one, or
 // two that do not overlap), cut into LaneCount(kind) equal stretches
-// of whole rounds of four words, each with its start state from one
-// strided jump. Returns how many words the lanes covered, leaving random
-// after them: the rest, fewer than 4 * LaneCount(kind) words, is the
-// caller's. kind is one that BestLaneKind allows; kNoLanes covers nothing.
+// of two or more whole rounds of four words, each with its start state
+// from one strided jump. Returns how many words the lanes covered, leaving
+// random after them: the rest, fewer than 4 * LaneCount(kind) words when
+// they covered any, is the caller's. kind is one that BestLaneKind allows;
+// kNoLanes covers nothing.
 int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
                  unsigned char* to, int32_t words);
 
@@ -58,43 +59,31 @@ struct LaneRun {
 int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
                    LaneRun* run);
 
-// A look for a NUL byte and for a needle's first and last bytes, over one
-// window of each stretch, that the AVX2 lanes take while they run: the
-// lanes wait on their multiplies, and the look fills the time. Window k,
-// at text + k * stride, is looked over at its places [0, 4 * words): hit
-// is false when none holds a NUL and none is a place p with text[p] equal
-// to first and text[p + n - 1] to last. Only the bytes before place
-// 4 * words + n - 1 are read, and none that the same run writes. Lanes
-// that do not look (see LanesLook) set hit, and so does a words that is
-// no multiple of eight, which would leave places unlooked at.
-struct LaneFilter {
-  const unsigned char* text;
-  size_t stride;
-  int32_t n;
-  unsigned char first, last;
-  bool hit;
-};
-
-// Whether lanes of kind take a LaneFilter's look. Only the AVX2 lanes of
-// the 64-bit target do: the 32-bit target's eight vector registers are
-// full with the lanes' own state, and there the look's spills made the
-// lanes a fifth slower.
+// Whether lanes of kind take a look (see RunLanesLooking). Only the AVX2
+// lanes, and not where registers are few: there the lanes' own state fills
+// the vector registers, and a look's spills slow the lanes.
 constexpr bool LanesLook(LaneKind kind) {
-#if defined(__x86_64__)
-  return kind == kAvx2Lanes;
-#else
+#if ZIVRA_FEW_REGISTERS
   (void)kind;
   return false;
+#else
+  return kind == kAvx2Lanes;
 #endif
 }
+
+struct WindowLook;  // base/window_look.h
 
 // For each stretch k, writes to + k * to_stride = from + k * from_stride
 // XOR the next words words of stretch k's keystream; words is a multiple of
 // four, and the buffers of one stretch are the same or do not overlap.
-// With a filter, looks over its windows too.
+// With a look, lanes that look (LanesLook) take it while they run (see
+// RunLanesLooking in scramble/avx2_lanes.h): they wait on their multiplies,
+// and the look fills the time. Lanes that do not look leave it as it was.
+// A WindowLook because the DLL has room for one instance of the AVX2
+// kernel, which serves the lanes with a look and without.
 void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
               unsigned char* to, size_t to_stride, int32_t words,
-              LaneFilter* filter = nullptr);
+              WindowLook* look = nullptr);
 
 }  // namespace zivra
 

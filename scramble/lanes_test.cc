@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "scramble/avx2_lanes.h"
 #include "scramble/mother_random.h"
 
 namespace zivra {
@@ -13,77 +14,107 @@ namespace {
 
 std::string Name(LaneKind kind) { return kind == kAvx2Lanes ? "avx2" : "sse2"; }
 
-// A filter's look over windows of plain bytes, with the needle "needle",
-// while a run of lanes writes the keystream elsewhere.
-class LaneFilterTest : public ::testing::TestWithParam<LaneKind> {
+class LanesTest : public ::testing::TestWithParam<LaneKind> {
  protected:
-  static constexpr int32_t kWords = 64;                   // 256 bytes a window
-  static constexpr int32_t kPlaces = 4 * kWords;
-  static constexpr int32_t kN = 6;                        // "needle"
-  static constexpr size_t kStride = kPlaces + 64;
-
   void SetUp() override {
     if (GetParam() > BestLaneKind()) GTEST_SKIP() << "this processor lacks it";
   }
-
-  // The windows of lanes lanes, the last one ending right after the bytes
-  // that the look may read, so that a read beyond them is caught.
-  static std::vector<unsigned char> Windows(int lanes) {
-    return std::vector<unsigned char>((lanes - 1) * kStride + kPlaces + kN - 1, 'a');
-  }
-
-  // Runs the lanes with a look over windows, and checks that the look
-  // leaves the keystream as a run without one writes it.
-  bool Hit(const std::vector<unsigned char>& windows) {
-    LaneRun with, without;
-    MotherRandom random(5381), again(5381);
-    int32_t stretch = StartLanes(GetParam(), &random, 8 * kWords, &with);
-    StartLanes(GetParam(), &again, 8 * kWords, &without);
-    EXPECT_GE(stretch, kWords);
-    size_t bytes = static_cast<size_t>(stretch) * 4;
-    std::vector<unsigned char> from(bytes * with.lanes, 0x5a);
-    std::vector<unsigned char> looked(from.size()), plain(from.size());
-    LaneFilter filter = {windows.data(), kStride, kN, 'n', 'e', false};
-    RunLanes(&with, from.data(), bytes, looked.data(), bytes, kWords, &filter);
-    RunLanes(&without, from.data(), bytes, plain.data(), bytes, kWords);
-    EXPECT_EQ(memcmp(looked.data(), plain.data(), plain.size()), 0);
-    return filter.hit;
-  }
 };
 
-TEST_P(LaneFilterTest, SeesEveryNulAndCandidateOfEachWindow) {
+// The serial keystream of a generator seeded with seed, words words long.
+std::vector<unsigned char> Serial(uint32_t seed, int32_t words) {
+  MotherRandom random(seed);
+  std::vector<unsigned char> bytes(4 * static_cast<size_t>(words));
+  for (size_t i = 0; i < bytes.size(); i += 4) {
+    uint32_t a = random.Next();
+    for (int j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(a >> (8 * j));
+  }
+  return bytes;
+}
+
+// From no words to a few rounds of every lane, the smallest stretches
+// included: the lanes cover two or more whole rounds of every stretch or
+// nothing, leave fewer than a round a lane to the caller when they cover
+// any, and leave the generator right after what they covered.
+TEST_P(LanesTest, SmallestStretchesGiveTheSerialKeystream) {
   const int lanes = LaneCount(GetParam());
-  const std::string nul(1, '\0');
-  // What goes at a place of one window, and whether the look must see it.
-  struct Case {
-    std::string what;
-    int32_t place;
-    bool seen;
-  } cases[] = {
-      {"", 0, false},               // nothing planted
-      {nul, 0, true},               // a NUL in the first place,
-      {nul, 31, true},              // at the end of a block,
-      {nul, 32, true},              // at the start of the next one,
-      {nul, kPlaces - 1, true},     // in the last place looked at
-      {nul, kPlaces, false},        // and just past it
-      {"n", 100, false},            // the first byte alone,
-      {"     e", 100, false},       // the last byte alone,
-      {"n    e", 100, true},        // both: a candidate, if no match
-      {"needle", 0, true},
-      {"needle", kPlaces - 1, true},  // one that runs past the last place
-  };
-  for (int k = 0; k < lanes; ++k) {
-    for (const Case& c : cases) {
-      std::vector<unsigned char> windows = Windows(lanes);
-      memcpy(windows.data() + k * kStride + c.place, c.what.data(), c.what.size());
-      // Lanes that do not look say that they may have seen anything.
-      EXPECT_EQ(Hit(windows), c.seen || !LanesLook(GetParam()))
-          << "window " << k << ", \"" << c.what << "\" at " << c.place;
+  for (int32_t words = 0; words <= 16 * lanes + 3; ++words) {
+    std::vector<unsigned char> want = Serial(5381, words + 1);
+    std::vector<unsigned char> bytes(want.size(), 0);
+    MotherRandom random(5381);
+    int32_t done = XorLanes(GetParam(), &random, bytes.data(), bytes.data(), words);
+    ASSERT_EQ(done % (4 * lanes), 0) << words;
+    if (words >= 8 * lanes) {
+      ASSERT_LT(words - done, 4 * lanes) << words;
+    } else {
+      ASSERT_EQ(done, 0) << words;
     }
+    EXPECT_EQ(memcmp(bytes.data(), want.data(), 4 * static_cast<size_t>(done)), 0)
+        << words << " words";
+    // The next output is the first that the lanes did not cover.
+    uint32_t next = random.Next();
+    uint32_t expected;
+    memcpy(&expected, want.data() + 4 * static_cast<size_t>(done), 4);
+    EXPECT_EQ(next, expected) << words << " words";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LaneFilterTest,
+// A look that records what the lanes called, wherever they call it: on
+// their copy of it or on the original.
+struct Calls {
+  int starts = 0, rounds = 0, ends = 0;
+  int32_t words = -1;
+};
+struct RecordingLook {
+  Calls* calls;
+#if ZIVRA_X86
+  __attribute__((target("avx2"), always_inline)) __m256i Start() {
+    ++calls->starts;
+    return _mm256_setzero_si256();
+  }
+  __attribute__((target("avx2"), always_inline)) __m256i Round(__m256i seen) {
+    ++calls->rounds;
+    return seen;
+  }
+  __attribute__((target("avx2"), always_inline)) void End(__m256i, int32_t w) {
+    ++calls->ends;
+    calls->words = w;
+  }
+#endif
+};
+
+// Lanes that look call the look once at the start, once a round and once
+// at the end, and hand its state back; the keystream is the same with a
+// look, with a null one, and without. Lanes that do not look call nothing.
+TEST_P(LanesTest, LookRunsOnceARoundAndLeavesTheKeystream) {
+  const int32_t kWords = 24;
+  LaneRun runs[3];
+  int32_t stretch = 0;
+  for (LaneRun& run : runs) {
+    MotherRandom random(99);
+    stretch = StartLanes(GetParam(), &random, 4 * kWords * kMaxLanes, &run);
+  }
+  ASSERT_GE(stretch, kWords);
+  size_t bytes = static_cast<size_t>(stretch) * 4;
+  std::vector<unsigned char> from(bytes * runs[0].lanes, 0x5a);
+  std::vector<unsigned char> looked(from.size()), unlooked(from.size()),
+      plain(from.size());
+  Calls calls;
+  RecordingLook look = {&calls};
+  RunLanesLooking(&runs[0], from.data(), bytes, looked.data(), bytes, kWords, &look);
+  RunLanesLooking(&runs[1], from.data(), bytes, unlooked.data(), bytes, kWords,
+                  static_cast<RecordingLook*>(nullptr));
+  RunLanes(&runs[2], from.data(), bytes, plain.data(), bytes, kWords);
+  EXPECT_EQ(looked, plain);
+  EXPECT_EQ(unlooked, plain);
+  const bool looks = LanesLook(GetParam());
+  EXPECT_EQ(calls.starts, looks ? 1 : 0);
+  EXPECT_EQ(calls.rounds, looks ? kWords / 4 : 0);
+  EXPECT_EQ(calls.ends, looks ? 1 : 0);
+  EXPECT_EQ(calls.words, looks ? kWords : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LanesTest,
                          ::testing::Values(kSse2Lanes, kAvx2Lanes),
                          [](const ::testing::TestParamInfo<LaneKind>& info) {
                            return Name(info.param);

@@ -8,9 +8,14 @@
 
 namespace zivra {
 
-// The multipliers of the kept values, newest first.
+// The generator's constants, the one definition that the step, the lanes'
+// kernels and the jumps use. The multipliers of the kept values, newest
+// first:
 const uint32_t kMotherA1 = 5115, kMotherA2 = 1776, kMotherA3 = 1492,
                kMotherA4 = 2111111111;
+// The seeding's multiplier, and the outputs it discards.
+const uint32_t kMotherSeedMultiplier = 29943829;
+const int kMotherWarmUp = 19;
 
 class MotherRandom {
  public:
@@ -25,12 +30,14 @@ class MotherRandom {
     uint32_t s = seed;
     uint32_t* fields[] = {&x0, &x1, &x2, &x3, &carry};
     for (uint32_t* field : fields) {
-      s = s * 29943829u - 1u;
+      s = s * kMotherSeedMultiplier - 1u;
       *field = s;
     }
-    for (int i = 0; i < 19; ++i) Next();
+    for (int i = 0; i < kMotherWarmUp; ++i) Next();
   }
 
+  // The step: every other form of it (the lanes' vector step, the jumps'
+  // modular one) is this one rearranged.
   uint32_t Next() {
     // Each product is a 32x32->64-bit multiply; the sum stays below 2^63.
     uint64_t sum = uint64_t{kMotherA4} * x3 + uint64_t{kMotherA3} * x2 +

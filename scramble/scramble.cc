@@ -1,5 +1,7 @@
 #include "scramble/scramble.h"
 
+#include <string.h>
+
 #include "scramble/jump.h"
 #include "scramble/keystream.h"
 #include "scramble/mother_random.h"
@@ -26,9 +28,8 @@ __attribute__((noinline)) uint32_t PathKey(const String& path) {
 namespace {
 
 // Seeds random with path's key. Out of line, so that Scramble and ScrambleAt
-// share one copy of the seeding: the copy costs 300 bytes of the DLL. Into
-// the caller's generator, not returned by value: on i686 the returned copy
-// made a 16-byte Scramble 7 per cent slower.
+// share one copy of the seeding; into the caller's generator, since a
+// returned copy slows a short Scramble on i686 (make bench shows both).
 __attribute__((noinline)) void Seed(MotherRandom* random, const String& path) {
   random->Init(PathKey(path));
 }
@@ -57,11 +58,15 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
   unsigned char* p = reinterpret_cast<unsigned char*>(bytes);
   int32_t within = static_cast<int32_t>(offset % 4);
   if (within != 0) {
-    // The output that holds the offset, from its byte number within on.
-    uint32_t a = random.Next() >> (8 * within);
-    for (; within < 4 && count > 0; ++within, --count, a >>= 8) {
-      *p++ ^= static_cast<unsigned char>(a);
-    }
+    // The output that holds the offset, from its byte number within on,
+    // through a word of its own.
+    unsigned char word[4] = {0, 0, 0, 0};
+    int32_t take = 4 - within < count ? 4 - within : count;
+    memcpy(word + within, p, static_cast<size_t>(take));
+    XorKeystream(&random, word, word, 4, kNoLanes);
+    memcpy(p, word + within, static_cast<size_t>(take));
+    p += take;
+    count -= take;
   }
   XorKeystream(&random, p, p, count, LanesFor(count));
 }
@@ -79,14 +84,13 @@ StretchCursor::StretchCursor(const String& path, int32_t size, int32_t shortest)
 }
 
 void StretchCursor::Copy(const char* file, char* to, int32_t to_stride,
-                         int32_t count, LaneFilter* filter) {
+                         int32_t count, WindowLook* look) {
   const unsigned char* from = reinterpret_cast<const unsigned char*>(file) + done_;
   unsigned char* into = reinterpret_cast<unsigned char*>(to);
   if (stretches_ > 1) {
     RunLanes(&run_, from, static_cast<size_t>(stretch_bytes_), into,
-             static_cast<size_t>(to_stride), count / 4, filter);
+             static_cast<size_t>(to_stride), count / 4, look);
   } else {
-    if (filter != nullptr) filter->hit = true;
     XorKeystream(&random_, from, into, count, kNoLanes);
   }
   done_ += count;

@@ -43,11 +43,11 @@ class StretchCursor {
 
   // to + k * to_stride receives the scrambled form of the next count bytes
   // of stretch k of file, the file's bytes, which stay as they are. Every
-  // piece but a stretch's last is a multiple of 16 bytes long. With a
-  // filter, the lanes look over its windows meanwhile (see LaneFilter); a
-  // single stretch does not, and sets its hit.
+  // piece but a stretch's last is a multiple of 16 bytes long. With a look,
+  // lanes that look take it meanwhile (see RunLanes); a single stretch does
+  // not, and leaves it as it was.
   void Copy(const char* file, char* to, int32_t to_stride, int32_t count,
-            LaneFilter* filter = nullptr);
+            WindowLook* look = nullptr);
 
   // After the stretches' last pieces, to receives the scrambled form of the
   // tail, whose count bytes are file's last: without a jump, from where

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "port/cpu.h"
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
 #include "port/test_folder.h"
@@ -106,6 +107,31 @@ TEST_F(ScrambledFileTest, NothingToWriteTakesNoLock) {
 
 // A lock held elsewhere for the whole wait: every operation fails and the
 // file keeps its content; no temporary file is made.
+// A device name on the path is refused before anything is made: no
+// folder, no file, no lock, and the text stays as it was.
+TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
+  const char* names[] = {"CON/f.dat", "sub/aux.txt/f.dat", "COM1", "nul",
+                         "Lpt9. /f.dat"};
+  for (const char* name : names) {
+    FakeEnv env;
+    std::string text = "text";
+    EXPECT_FALSE(WriteScrambledFile(String(Path(name).c_str()), Path(name).c_str(),
+                                    &text[0], 4))
+        << name;
+    EXPECT_EQ(text, "text") << name;
+    EXPECT_EQ(Append(name, "text"), kWriteFailed) << name;
+    std::string plain;
+    bool missing = true;
+    EXPECT_FALSE(Read(name, &plain, &missing)) << name;
+    EXPECT_FALSE(missing) << name;
+    EXPECT_TRUE(env.locks_taken.empty()) << name;
+    EXPECT_TRUE(folder_.List().empty()) << name;
+  }
+  // A name that only begins like one is a name.
+  EXPECT_TRUE(Write("CONSOLE/f.dat", "text"));
+  EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
+}
+
 TEST_F(ScrambledFileTest, LockTimeoutChangesNothing) {
   PutPlain("f.dat", "old");
   const std::string before = folder_.Read("f.dat");
@@ -139,73 +165,45 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
   EXPECT_EQ(Plain("new/f.dat"), " one");
 }
 
-// The append searches the plain content a piece of each stretch at a time
-// and keeps the file's bytes as they are: its answer must be String::Find's
-// over the whole content, up to the first NUL byte only, wherever the
-// needle and the NUL stand around the stretches' joints, the pieces'
-// borders and the tail, and for each kind of processor.
-TEST_F(ScrambledFileTest, AppendSearchesAcrossStretchesAndPieces) {
-  const int32_t kPiece = 2048;  // the search's piece of a stretch
+// The append answers with its search (find_in_scrambled_test.cc takes it
+// through every boundary) and keeps the file's bytes as they are: present,
+// the file is untouched; absent, its bytes are a prefix of the new ones.
+// A needle in the first stretch, across each joint of stretches, in the
+// tail, and one past the content's first NUL, for each kind of processor.
+TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
   const int best = BestVectorKind();
-  // A needle, and one longer than a piece, whose joints are as long.
-  const std::string needles[] = {"needle", std::string(5000, 'q') + "end"};
+  const std::string needle = "needle";
+  const int32_t n = static_cast<int32_t>(needle.size());
+  const int32_t size = 50003;
   for (int kind = kNoVector; kind <= best; ++kind) {
     g_bestVectorKind = kind;
-    for (const std::string& needle : needles) {
-      const int32_t n = static_cast<int32_t>(needle.size());
-      // The long needle wants stretches as long: the lanes take it only
-      // in the larger file.
-      for (int32_t size : {20000, 50003}) {
-        if (n > 1000 && size < 50000) continue;
-        StretchCursor layout(String(Path("f.dat").c_str()), size, n);
-        const int32_t stretch = layout.stretch_bytes();
-        // Places where the search's parts meet, and places half a piece
-        // after each stretch's start and before its end, in pieces that
-        // the piece after them must look over whole.
-        std::vector<int32_t> borders = {0, kPiece, size};
-        for (int k = 1; k <= layout.stretches(); ++k) {
-          borders.push_back(k * stretch);
-          borders.push_back((k - 1) * stretch + kPiece);
-          borders.push_back((k - 1) * stretch + kPiece / 2);
-          borders.push_back(k * stretch - kPiece / 2);
-        }
-        for (int32_t border : borders) {
-          for (int32_t d : {-n, -n + 1, -n / 2, -1, 0, 1}) {
-            int32_t at = border + d;
-            if (at < 0 || at + n > size) continue;
-            // No NUL, one just before the border, one right behind the
-            // needle; once a border, one in the first stretch and one near
-            // the end.
-            for (int32_t nul : {-1, border - 1, at + n, 7, size - 2}) {
-              if (nul >= size || ((nul == 7 || nul == size - 2) && d != 0)) continue;
-              std::string plain(static_cast<size_t>(size), 'x');
-              plain.replace(static_cast<size_t>(at), needle.size(), needle);
-              if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
-              bool present =
-                  String(size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
-              PutPlain("f.dat", plain);
-              const std::string before = folder_.Read("f.dat");
-              std::string what = "kind " + std::to_string(kind) + ", " +
-                                 std::to_string(size) + " bytes, a needle of " +
-                                 std::to_string(n) + " at " + std::to_string(at) +
-                                 ", NUL at " + std::to_string(nul);
-              AppendOutcome outcome = Append("f.dat", needle);
-              if (present) {
-                ASSERT_EQ(outcome, kAlreadyPresent) << what;
-                ASSERT_EQ(folder_.Read("f.dat"), before) << what;
-              } else {
-                ASSERT_EQ(outcome, kAppended) << what;
-                std::string after = folder_.Read("f.dat");
-                ASSERT_EQ(after.substr(0, before.size()), before) << what;
-                ASSERT_EQ(Plain("f.dat"), plain + " " + needle) << what;
-              }
-            }
-          }
+    StretchCursor layout(String(Path("f.dat").c_str()), size, n);
+    const int32_t stretch = layout.stretch_bytes();
+    std::vector<int32_t> places = {0, size - n, layout.stretches() * stretch};
+    for (int k = 1; k < layout.stretches(); ++k) places.push_back(k * stretch - n / 2);
+    for (int32_t at : places) {
+      for (int32_t nul : {-1, at - 1}) {
+        if (at + n > size) continue;
+        std::string plain(static_cast<size_t>(size), 'x');
+        plain.replace(static_cast<size_t>(at), needle.size(), needle);
+        if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
+        bool present =
+            String(size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
+        PutPlain("f.dat", plain);
+        const std::string before = folder_.Read("f.dat");
+        std::string what = "kind " + std::to_string(kind) + ", a needle at " +
+                           std::to_string(at) + ", NUL at " + std::to_string(nul);
+        AppendOutcome outcome = Append("f.dat", needle);
+        if (present) {
+          EXPECT_EQ(outcome, kAlreadyPresent) << what;
+          EXPECT_EQ(folder_.Read("f.dat"), before) << what;
+        } else {
+          EXPECT_EQ(outcome, kAppended) << what;
+          std::string after = folder_.Read("f.dat");
+          EXPECT_EQ(after.substr(0, before.size()), before) << what;
+          EXPECT_EQ(Plain("f.dat"), plain + " " + needle) << what;
         }
       }
-      // Nowhere at all.
-      PutPlain("f.dat", std::string(50003, 'x'));
-      EXPECT_EQ(Append("f.dat", needle), kAppended) << kind;
     }
   }
   g_bestVectorKind = best;

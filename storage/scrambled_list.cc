@@ -5,6 +5,7 @@
 #include "port/env.h"
 #include "scramble/scramble.h"
 #include "storage/file_locked.h"
+#include "storage/path_rules.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -64,7 +65,9 @@ ListOutcome AddScrambledEntry(const String& key_text, const char* path,
                               const String& text) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
   if (!IsEntryText(text)) return kListRefused;
-  if (!System::MakeFolders(path)) return kListWriteFailed;  // names no file
+  if (NamesDevice(path) || !System::MakeFolders(path)) {
+    return kListWriteFailed;  // a device, or names no file
+  }
   FileLocked lock(path);
   if (!lock.held()) return kListBusy;
   int32_t tail = 1 + text.length;
@@ -95,6 +98,7 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
                                  const String& text) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
   if (!IsEntryText(text)) return kListRefused;
+  if (NamesDevice(path)) return kListUnreadable;
   FileLocked lock(path);
   if (!lock.held()) return kListBusy;
   String content;

@@ -1,4 +1,4 @@
-#include "base/cpu.h"
+#include "port/cpu.h"
 
 #include <stdint.h>
 

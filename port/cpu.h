@@ -1,10 +1,17 @@
-// The vector instructions that this processor and its operating system
-// run, for code that has a vector form and a scalar one.
-#ifndef ZIVRA_BASE_CPU_H_
-#define ZIVRA_BASE_CPU_H_
+// The processor: the vector instructions that it and its operating system
+// run, for code that has a vector form and a scalar one, and what its
+// target offers a kernel (registers, stack alignment).
+#ifndef ZIVRA_PORT_CPU_H_
+#define ZIVRA_PORT_CPU_H_
 
 #if defined(__i386__) || defined(__x86_64__)
 #define ZIVRA_X86 1
+#endif
+
+// The 32-bit x86 target: eight general and eight vector registers, where a
+// kernel's state spills sooner than on x86-64's sixteen.
+#if defined(__i386__)
+#define ZIVRA_FEW_REGISTERS 1
 #endif
 
 // The 32-bit Windows ABI promises a 4-byte aligned stack only; a vector
@@ -31,4 +38,4 @@ extern int g_bestVectorKind;
 
 }  // namespace zivra
 
-#endif  // ZIVRA_BASE_CPU_H_
+#endif  // ZIVRA_PORT_CPU_H_

@@ -1,0 +1,17 @@
+// Names in a path that Windows takes for something other than a file or a
+// folder of the disk, refused before any file command makes anything.
+#ifndef ZIVRA_STORAGE_PATH_RULES_H_
+#define ZIVRA_STORAGE_PATH_RULES_H_
+
+namespace zivra {
+
+// Whether a component of path (between backslashes or slashes) is a DOS
+// device name: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, in any
+// case, alone or before an extension or a colon, with trailing dots or
+// spaces. Windows opens such a name as the device in every folder. A path
+// that begins with \\?\ has none: Windows takes its names literally.
+bool NamesDevice(const char* path);
+
+}  // namespace zivra
+
+#endif  // ZIVRA_STORAGE_PATH_RULES_H_
