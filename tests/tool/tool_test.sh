@@ -61,8 +61,18 @@ expect "published vector read back" "$out" "fc"
 run 0 write --as "$installer_path" g.dat "x y"
 run 0 show --as 'c:/users/public/zivra/EDITIONS.DAT' g.dat
 expect "equivalent path text" "$out" "x y"
-run 0 show g.dat
-expect "another path text gives other bytes" "$([ "$out" != "x y" ] && echo other)" other
+# Under a wrong path text, a content of some length holds control bytes.
+long_list=" Pro Studio Ultimate Enterprise Home Max"
+run 0 write --as "$installer_path" wrong.dat "$long_list"
+run 1 show wrong.dat
+expect_error "wrong.dat: the content does not decode to text"
+expect_error "zivra-scramble recover"
+expect "another path text prints nothing" "$out" ""
+run 0 show --force wrong.dat
+expect "--force prints the other bytes" "$([ "$out" != "$long_list" ] && echo other)" other
+run 0 show --hex wrong.dat
+expect "--hex prints them too" "${#out}" 80
+rm -f wrong.dat
 
 printf 'from stdin' | "${tool[@]}" write h.dat - 2>err.txt; code=$?
 expect_code 0 "write h.dat -"
@@ -166,7 +176,7 @@ expect "refused conversions write nothing" "$(ls e.dat 2>/dev/null)" ""
 printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
 expect_code 0 "write lead.dat -"
 run 1 show --codepage 932 lead.dat
-expect_error "lead.dat: the content is not text in code page 932"
+expect_error "lead.dat: the content does not decode to text in code page 932"
 expect "nothing shown" "$out" ""
 run 0 show --hex lead.dat;   expect "without --codepage, bytes as they are" "$out" 616283
 
