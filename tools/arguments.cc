@@ -125,7 +125,13 @@ int TextBytes(const Arguments& a, const char* name, const std::string& text,
       input.pop_back();
       if (!input.empty() && input.back() == '\r') input.pop_back();
     }
-    if (int code = ToInstallerBytes(a, name, input, bytes)) return code;
+    // Standard input is bytes, not a command line: converted only from
+    // the UTF-8 that --codepage N promises.
+    if (a.code_page == 0) {
+      *bytes = input;
+    } else if (int code = ToInstallerBytes(a, name, input, bytes)) {
+      return code;
+    }
   } else if (int code = ToInstallerBytes(a, name, text, bytes)) {
     return code;
   }

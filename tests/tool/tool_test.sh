@@ -172,6 +172,20 @@ run 2 write e.dat x --codepage
 expect_error '--codepage needs a number N'
 expect "refused conversions write nothing" "$(ls e.dat 2>/dev/null)" ""
 
+# The Windows tool reads its command line as UTF-16 and converts path
+# texts to the machine's ANSI code page exactly: no look-alikes.
+if [ -n "$windows" ]; then
+  run 2 write 'C:\users\Jörg\Ω.dat' Pro
+  expect_error "has no form in this machine's ANSI code page 1252"
+  expect_error "(Ω, U+03A9)"
+  expect "nothing written under a look-alike" "$(ls ./*.dat 2>/dev/null | grep -c 'O.dat')" 0
+  run 2 write e.dat 'Ω'
+  expect_error 'TEXT: "Ω" has no form in this machine'"'"'s ANSI code page 1252'
+  LC_ALL=ru_RU.UTF-8 run 0 write e.dat 'Жук'
+  run 0 show --hex e.dat;  expect "TEXT in the ANSI code page 1251" "$out" c6f3ea
+  rm -f e.dat
+fi
+
 # show --codepage of content that is not text there: exit 1, no output.
 printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
 expect_code 0 "write lead.dat -"
