@@ -144,7 +144,7 @@ int TextBytes(const Arguments& a, const char* name, const std::string& text,
   return 0;
 }
 
-int FileName(const Arguments& a, const std::string& file, std::string* name) {
+int FileName(const std::string& file, std::string* name) {
   int system = SystemCodePage();
   if (system == 0) {
     *name = file;
@@ -154,7 +154,6 @@ int FileName(const Arguments& a, const std::string& file, std::string* name) {
   return Fail(kUsageError, "FILE: " + QuoteForMessage(file) +
                                " has no form in this machine's ANSI code page " +
                                std::to_string(system) + ": copy or rename it first");
-  (void)a;
 }
 
 bool ParseKey(const std::string& text, uint32_t* key) {

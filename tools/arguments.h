@@ -52,8 +52,9 @@ int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
 int TextBytes(const Arguments& a, const char* name, const std::string& text,
               std::string* bytes);
 
-// The name to open FILE by: on Windows in the ANSI code page, exactly.
-int FileName(const Arguments& a, const std::string& file, std::string* name);
+// The name to open FILE by: on Windows in the ANSI code page, exactly,
+// since the file code below takes byte names.
+int FileName(const std::string& file, std::string* name);
 
 // The path text that keys FILE: --key K's (a text of that key), --as's, or
 // FILE's own. Returns 0 or the exit code.
