@@ -21,7 +21,9 @@ name() {
   done
   echo "${out^}"
 }
-template='C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
+# Under a folder of its own, not the prefix's users, which other tests
+# look through at the same time.
+template='C:\RecoverTest\Users\{}\AppData\Roaming\Zivra\editions.dat'
 # file, code page (0: ASCII), content, rank without and with the template
 cases=(
   "e8|0| Pro Max|10|10"
@@ -49,7 +51,7 @@ LC_ALL=ja_JP.UTF-8 flock "$prefix.installers.lock" \
   "$scripts/wine-run.sh" "$prefix" "$work/write_lists.exe" /S ||
   { echo "recover: the installer exited with $?" >&2; exit 1; }
 
-users=$prefix/drive_c/users
+users=$prefix/drive_c/RecoverTest/Users
 for c in "${cases[@]}"; do
   IFS='|' read -r file cp content rank rank_named <<<"$c"
   name=${names[$file]}
@@ -84,7 +86,7 @@ for c in "${cases[@]}"; do
     fail "$file: paths exited $?"
   grep -q "\"$lower\"" "$work/$file.paths" ||
     { fail "$file: paths does not list $lower"; cat "$work/$file.paths" >&2; }
-  rm -rf "${users:?}/$name"
 done
+rm -rf "$prefix/drive_c/RecoverTest"
 [ "$failed" = 0 ] && echo "recover: every key found, every name listed"
 exit "$failed"
