@@ -56,6 +56,8 @@ size_t CountCharacters(const std::string& utf8) {
 
 }  // namespace
 
+int SystemCodePage() { return 0; }
+
 bool CodePageAvailable(int code_page) {
   iconv_t cd = iconv_open(IconvName(code_page).c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -89,6 +91,46 @@ Conversion CodePageToUtf8(int code_page, const std::string& bytes,
                           std::string* utf8) {
   return Iconv("UTF-8", IconvName(code_page), bytes, utf8) ? kConverted
                                                            : kNotValid;
+}
+
+bool CodePageCharacters(int code_page, std::vector<uint32_t>* single,
+                        std::vector<uint32_t>* pairs) {
+  single->assign(256, 0);
+  pairs->clear();
+  iconv_t cd = iconv_open("UTF-32LE", IconvName(code_page).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // The one character that bytes make, or 0.
+  auto character = [cd](const unsigned char* bytes, size_t count) -> uint32_t {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+    size_t in_left = count;
+    unsigned char out[8];
+    char* out_next = reinterpret_cast<char*>(out);
+    size_t out_left = sizeof out;
+    if (iconv(cd, &in, &in_left, &out_next, &out_left) == static_cast<size_t>(-1) ||
+        in_left != 0 || sizeof out - out_left != 4) {
+      return 0;
+    }
+    return uint32_t{out[0]} | uint32_t{out[1]} << 8 | uint32_t{out[2]} << 16 |
+           uint32_t{out[3]} << 24;
+  };
+  for (int b = 1; b < 256; ++b) {
+    unsigned char byte = static_cast<unsigned char>(b);
+    (*single)[static_cast<size_t>(b)] = character(&byte, 1);
+  }
+  if (IsDoubleByte(code_page)) {
+    pairs->assign(65536, 0);
+    for (int lead = 0x80; lead < 256; ++lead) {
+      if ((*single)[static_cast<size_t>(lead)] != 0) continue;
+      for (int trail = 0x40; trail < 256; ++trail) {
+        unsigned char two[2] = {static_cast<unsigned char>(lead),
+                                static_cast<unsigned char>(trail)};
+        (*pairs)[static_cast<size_t>(lead << 8 | trail)] = character(two, 2);
+      }
+    }
+  }
+  iconv_close(cd);
+  return true;
 }
 
 bool Utf8Arguments(int argc, char** argv, std::vector<std::string>* args) {

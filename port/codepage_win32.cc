@@ -41,6 +41,8 @@ bool FromWide(UINT code_page, const std::wstring& in, std::string* out) {
 
 }  // namespace
 
+int SystemCodePage() { return static_cast<int>(::GetACP()); }
+
 bool CodePageAvailable(int code_page) {
   return code_page > 0 && ::IsValidCodePage(static_cast<UINT>(code_page));
 }
@@ -67,6 +69,42 @@ Conversion CodePageToUtf8(int code_page, const std::string& bytes,
   std::wstring wide;
   if (!ToWide(static_cast<UINT>(code_page), bytes, &wide)) return kNotValid;
   return FromWide(CP_UTF8, wide, utf8) ? kConverted : kNotValid;
+}
+
+bool CodePageCharacters(int code_page, std::vector<uint32_t>* single,
+                        std::vector<uint32_t>* pairs) {
+  single->assign(256, 0);
+  pairs->clear();
+  if (!CodePageAvailable(code_page)) return false;
+  UINT cp = static_cast<UINT>(code_page);
+  // The one character that bytes make, or 0.
+  auto character = [cp](const char* bytes, int count) -> uint32_t {
+    wchar_t wide[4];
+    int n = ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes, count, wide, 4);
+    if (n == 1 && (wide[0] < 0xD800 || wide[0] > 0xDFFF)) return wide[0];
+    if (n == 2 && wide[0] >= 0xD800 && wide[0] < 0xDC00 && wide[1] >= 0xDC00 &&
+        wide[1] <= 0xDFFF) {
+      return 0x10000 + ((uint32_t{wide[0]} - 0xD800) << 10) + (wide[1] - 0xDC00);
+    }
+    return 0;
+  };
+  for (int b = 1; b < 256; ++b) {
+    char byte = static_cast<char>(b);
+    (*single)[static_cast<size_t>(b)] = character(&byte, 1);
+  }
+  bool double_byte = code_page == 932 || code_page == 936 || code_page == 949 ||
+                     code_page == 950;
+  if (double_byte) {
+    pairs->assign(65536, 0);
+    for (int lead = 0x80; lead < 256; ++lead) {
+      if ((*single)[static_cast<size_t>(lead)] != 0) continue;
+      for (int trail = 0x40; trail < 256; ++trail) {
+        char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        (*pairs)[static_cast<size_t>(lead << 8 | trail)] = character(two, 2);
+      }
+    }
+  }
+  return true;
 }
 
 bool Utf8Arguments(int argc, char** argv, std::vector<std::string>* args) {

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "port/env.h"
+#include "port/terminal.h"
 
 namespace zivra {
 
@@ -12,5 +13,8 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 }
+
+bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace zivra

@@ -28,6 +28,23 @@ if [ -n "$win64" ]; then
   summaries+=("$out/win64.txt")
 fi
 
+# The key search of the tool, native and (if built) the Windows one.
+echo
+echo "== key search, native"
+"$(dirname "$native")/zivra_key_search_bench" "$out/key_search_native.txt" native_ |
+  tee "$out/key_search_native.log" || true
+logs+=("$out/key_search_native.log")
+summaries+=("$out/key_search_native.txt")
+if [ -n "$win64" ] && [ -f "$win64/bin/zivra_key_search_bench.exe" ]; then
+  echo
+  echo "== key search, win64 (x86-64), under wine"
+  (cd "$win64/bin" &&
+    "$here/wine64-run.sh" "$win64/wineprefix" zivra_key_search_bench.exe \
+      "$out/key_search_win64.txt" win64_) | tr -d '\r' | tee "$out/key_search_win64.log" || true
+  logs+=("$out/key_search_win64.log")
+  summaries+=("$out/key_search_win64.txt")
+fi
+
 dlls=("$win32/bin/x86-ansi" "$win32/bin/x86-unicode")
 [ -n "$win64" ] && dlls+=("$win64/bin/amd64-unicode")
 cat "${summaries[@]}" | tr -d '\r' > "$out/summary.txt"
@@ -44,7 +61,7 @@ done
 # Every budget of every build, in one table.
 echo
 echo "== budgets"
-grep -hE ' (met|MISSED)$' "${logs[@]}" | sed 's/^/  /'
+grep -hE ' (met|MISSED|skipped)$' "${logs[@]}" | sed 's/^/  /'
 printf '  %s\n' "${sizes[@]}"
 echo "summary: $out/summary.txt"
 ! { grep -qhE ' MISSED$' "${logs[@]}" || printf '%s\n' "${sizes[@]}" | grep -q MISSED; }

@@ -124,9 +124,13 @@ TEST_F(Plugin, ExportsAreUndecorated) {
 using zivra_host::ProgramFolder;
 
 // The file properties Windows shows: the one version number of the project.
+// The tool is built beside the x86-64 DLL only.
 TEST(VersionInfo, DllAndToolCarryTheVersion) {
-  for (std::string file : {ProgramFolder() + "ZivraNsisPlugin.dll",
-                           ProgramFolder() + "..\\zivra-scramble.exe"}) {
+  std::vector<std::string> files = {ProgramFolder() + "ZivraNsisPlugin.dll"};
+#ifdef ZIVRA_HOST_HAS_TOOL
+  files.push_back(ProgramFolder() + "..\\zivra-scramble.exe");
+#endif
+  for (const std::string& file : files) {
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeA(file.c_str(), &ignored);
     ASSERT_GT(size, 0u) << file;

@@ -14,7 +14,7 @@ run() {
   local want=$1; shift
   "${tool[@]}" "$@" >out.txt 2>err.txt </dev/null
   code=$?
-  out=$(cat out.txt) err=$(cat err.txt)
+  out=$(cat out.txt) err=$(cat err.txt) last="$*"
   expect_code "$want" "$*"
 }
 expect_code() {
@@ -32,7 +32,7 @@ expect() {  # expect WHAT ACTUAL WANTED
   fi
 }
 expect_error() {  # one clear line on stderr holding TEXT
-  expect "stderr of the last run names the problem" \
+  expect "stderr of '${last:0:80}' names '$1' ($(head -n1 err.txt))" \
     "$(head -n1 err.txt | grep -c -- "$1")" 1
 }
 
@@ -84,8 +84,18 @@ expect "published vector read back" "$out" "fc"
 run 0 write --as "$installer_path" g.dat "x y"
 run 0 show --as 'c:/users/public/zivra/EDITIONS.DAT' g.dat
 expect "equivalent path text" "$out" "x y"
-run 0 show g.dat
-expect "another path text gives other bytes" "$([ "$out" != "x y" ] && echo other)" other
+# Under a wrong path text, a content of some length holds control bytes.
+long_list=" Pro Studio Ultimate Enterprise Home Max"
+run 0 write --as "$installer_path" wrong.dat "$long_list"
+run 1 show wrong.dat
+expect_error "wrong.dat: the content does not decode to text"
+expect_error "zivra-scramble recover"
+expect "another path text prints nothing" "$out" ""
+run 0 show --force wrong.dat
+expect "--force prints the other bytes" "$([ "$out" != "$long_list" ] && echo other)" other
+run 0 show --hex wrong.dat
+expect "--hex prints them too" "${#out}" 80
+rm -f wrong.dat
 
 printf 'from stdin' | "${tool[@]}" write h.dat - 2>err.txt; code=$?
 expect_code 0 "write h.dat -"
@@ -185,11 +195,25 @@ run 2 write e.dat x --codepage
 expect_error '--codepage needs a number N'
 expect "refused conversions write nothing" "$(ls e.dat 2>/dev/null)" ""
 
+# The Windows tool reads its command line as UTF-16 and converts path
+# texts to the machine's ANSI code page exactly: no look-alikes.
+if [ -n "$windows" ]; then
+  run 2 write 'C:\users\Jörg\Ω.dat' Pro
+  expect_error "has no form in this machine's ANSI code page 1252"
+  expect_error "(Ω, U+03A9)"
+  expect "nothing written under a look-alike" "$(ls ./*.dat 2>/dev/null | grep -c 'O.dat')" 0
+  run 2 write e.dat 'Ω'
+  expect_error 'TEXT: "Ω" has no form in this machine'"'"'s ANSI code page 1252'
+  LC_ALL=ru_RU.UTF-8 run 0 write e.dat 'Жук'
+  run 0 show --hex e.dat;  expect "TEXT in the ANSI code page 1251" "$out" c6f3ea
+  rm -f e.dat
+fi
+
 # show --codepage of content that is not text there: exit 1, no output.
 printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
 expect_code 0 "write lead.dat -"
 run 1 show --codepage 932 lead.dat
-expect_error "lead.dat: the content is not text in code page 932"
+expect_error "lead.dat: the content does not decode to text in code page 932"
 expect "nothing shown" "$out" ""
 run 0 show --hex lead.dat;   expect "without --codepage, bytes as they are" "$out" 616283
 
@@ -212,6 +236,124 @@ run 0 write --codepage 932 --as "$long_path" long.dat x
 run 2 write --codepage 932 --as "C:\\$(printf 'ソ%.0s' $(seq 511))" long.dat x
 expect_error "at most 1023 bytes"
 run 0 show --codepage 932 --as "$long_path" long.dat;  expect "long --as in 932" "$out" x
+
+# --- recover, paths and --key: the key of a file whose path text is
+# unknown. One full scan on every core each; the longer content has one
+# candidate, first.
+mkdir -p keys && cd keys || exit 1
+list=" Pro Studio Ultimate Enterprise Home Max"
+secret='C:\Users\Okabe\AppData\Roaming\Zivra\editions.dat'
+run 0 write --as "$secret" list.dat "$list"
+run 0 key "$secret"; key=${out%% *}
+hex=$(printf '0x%08X' "$key")
+run 0 recover list.dat
+expect "recover: the key first, in decimal and hex" "$(head -n1 out.txt | awk '{print $2, $3}')" "$key $hex"
+expect "recover: the content's start" "$(head -n1 out.txt | grep -c '" Pro Studio Ultimate Enterprise Home Ma')" 1
+expect "recover: the counts on stderr" "$(grep -c '4294967296 of 4294967296 keys tried' err.txt)" 1
+run 0 recover --starts-with=' Pro' --top 3 --threads 8 list.dat
+expect "recover --threads" "$(grep -c ', 8 threads)' err.txt)" 1
+expect "recover --starts-with --top" "$(awk '{print $2}' out.txt | tr '\n' ' ')" "$key "
+run 0 recover --template 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat' list.dat
+expect "recover --template names the path" "$(head -n1 out.txt | grep -ic 'C:\\Users\\okabe\\AppData')" 1
+run 1 recover --starts-with x list.dat;   expect_error "list.dat: no key decodes it to text"
+# paths: the name back from the key.
+run 0 paths --key "$key" 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
+expect "paths lists the name" "$(grep -c '"okabe"' out.txt)" 1
+expect "paths counts the fillings per length" "$(grep -c '^fillings per length: 1:' out.txt)" 1
+run 0 paths --key="$hex" --max-length 5 --charset abcdefghijklmnopqrstuvwxyz 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
+expect "paths --max-length --charset" "$(sed -n 2p out.txt | awk '{print $2}')" '"okabe"'
+printf 'anna\r\nOkabe\nbob\n' > words.txt
+run 0 paths --key "$key" --words words.txt 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
+expect "paths --words" "$(awk '{print $1}' out.txt)" Okabe
+# --key K in place of the path text.
+run 0 show --key "$key" list.dat;          expect "show --key" "$out" "$list"
+run 0 show --key "$hex" list.dat;          expect "show --key in hex" "$out" "$list"
+run 0 append --key "$key" list.dat Max;    expect "append --key of a present text" "$(grep -c 'already present' out.txt)" 1
+run 0 write --key "$key" k.dat Pro
+run 0 show --as "$secret" k.dat;           expect "write --key keys as the path text" "$out" Pro
+run 0 append --key="$key" k.dat Home
+run 0 show --as "$secret" k.dat;           expect "append --key" "$out" "Pro Home"
+
+# Refused: exit 1 for the file, 2 for the command line, one clear line.
+: > empty.dat
+run 1 recover missing.dat;                 expect_error "missing.dat: no such file"
+run 1 recover empty.dat;                   expect_error "empty.dat: is empty"
+run 1 recover ..;                          expect_error "is a folder"
+if [ -z "$windows" ]; then  # a sparse file: no disk is filled
+  truncate -s $(( (1 << 31) + 1 )) big.dat
+  run 1 recover big.dat;                   expect_error "big.dat: is over 2 GiB"
+  rm -f big.dat
+fi
+run 2 recover;                             expect_error "recover takes one FILE"
+run 2 recover --top 0 list.dat;            expect_error "--top: give a number"
+run 2 recover --threads x list.dat;        expect_error "--threads: give a number"
+run 2 recover --template 'C:\Users\x' list.dat; expect_error "--template: the template must hold exactly one {}"
+run 2 recover --template 'C:\{}\{}' list.dat;   expect_error "exactly one {}"
+run 2 recover --starts-with "" list.dat;   expect_error "--starts-with: the text is empty"
+run 2 recover --starts-with "$(head -c 4096 /dev/zero | tr '\0' t)" list.dat; expect_error "at most 4095 bytes"
+run 2 recover --codepage 1252 --starts-with '漢' list.dat; expect_error '--starts-with: "漢" has no form in code page 1252'
+run 2 recover --hex list.dat;              expect_error "unknown option --hex"
+run 2 paths 'C:\{}';                       expect_error "paths needs --key K"
+run 2 paths --key 4294967296 'C:\{}';      expect_error '--key: "4294967296" is not a key'
+run 2 paths --key 0x1FFFFFFFF 'C:\{}';     expect_error "is not a key"
+run 2 paths --key 1 'C:\x';                expect_error "TEMPLATE: the template must hold exactly one {}"
+run 2 paths --key 1 --max-length 13 'C:\{}'; expect_error "--max-length: give a number"
+run 2 paths --key 1 --max-length 12 'C:\{}'; expect_error "too many fillings"
+run 2 paths --key 1 --codepage 932 --charset 'aソ' 'C:\{}'; expect_error "only characters of one byte"
+run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read"
+run 2 show --key 12x list.dat;             expect_error '--key: "12x" is not a key'
+run 2 show --key 1 --as 'C:\x' list.dat;   expect_error "--key and --as both name the key"
+run 2 write --key list.dat;                expect_error "takes FILE and TEXT"
+# Path texts over 1023 bytes and TEXTs over 4095 bytes, in every command.
+long_as="C:\\$(head -c 1022 /dev/zero | tr '\0' a)"
+run 2 key "$long_as";                      expect_error "PATHTEXT: a path text holds at most 1023 bytes"
+run 2 show --as "$long_as" list.dat;       expect_error "--as: a path text holds at most 1023 bytes"
+run 2 recover --template "$long_as{}" list.dat; expect_error "--template: a path text holds at most 1023 bytes"
+run 2 paths --key 1 "$long_as{}";          expect_error "TEMPLATE: a path text holds at most 1023 bytes"
+run 0 key "${long_as:0:1023}"
+expect "nothing written by refusals" "$(ls | sort | tr '\n' ' ')" \
+  "empty.dat err.txt k.dat list.dat out.txt words.txt "
+
+# show refuses content that is no text, names the causes, and --force or
+# --hex prints it; short contents stay fine.
+run 0 write --as 'C:\a.dat' a.dat a
+run 0 show --as 'C:\a.dat' a.dat;          expect "a one-byte content" "$out" a
+printf 'ab\x01c' | "${tool[@]}" write ctl.dat - 2>err.txt; code=$?
+expect_code 0 "write ctl.dat -"
+run 1 show ctl.dat
+expect_error "ctl.dat: the content does not decode to text"
+expect "the message names the causes" "$(grep -c 'spelt otherwise.*code page.*moved.*recover.*--force' err.txt)" 1
+run 0 show --force ctl.dat;                expect "--force" "$(printf '%s' "$out" | od -An -tx1 | tr -d ' ')" 61620163
+# TEXT - drops one final newline, as $(...) does, and only one.
+printf 'two lines\n\n' | "${tool[@]}" write nl.dat - 2>err.txt; code=$?
+expect_code 0 "write nl.dat -"
+run 0 show --hex nl.dat;                   expect "TEXT - less one newline" "$out" "$(printf 'two lines\n' | od -An -tx1 | tr -d ' \n')"
+printf 'crlf\r\n' | "${tool[@]}" write nl.dat - 2>err.txt; code=$?
+run 0 show --hex nl.dat;                   expect "TEXT - less CR LF" "$out" 63726c66
+# --name=value.
+run 0 show --codepage=1252 --as='C:\a.dat' a.dat; expect "--codepage=1252 --as=" "$out" a
+run 2 show --hex=1 a.dat;                  expect_error "--hex takes no value"
+# On a terminal show ends with a newline; into a pipe it adds nothing.
+if [ -z "$windows" ] && command -v script >/dev/null; then
+  script -qec "${tool[*]} show --as 'C:\\a.dat' a.dat" /dev/null > tty.txt
+  expect "show on a terminal ends its line" "$(od -An -c tty.txt | tr -d ' ')" 'a\r\n'
+  rm -f tty.txt
+fi
+run 0 show --as 'C:\a.dat' --hex a.dat;    expect "--hex" "$out" 61
+"${tool[@]}" show --as 'C:\a.dat' a.dat > piped.txt 2>err.txt
+expect "show into a pipe adds no newline" "$(stat -c %s piped.txt)" 1
+if [ -z "$windows" ]; then
+  # Ctrl-C stops a scan and prints the best so far.
+  "${tool[@]}" recover --threads 1 list.dat > int.txt 2> interrupted.txt &
+  pid=$!
+  sleep 1
+  kill -INT "$pid"
+  wait "$pid"; code=$?
+  checks=$((checks + 1))
+  grep -q "stopped early" interrupted.txt || { echo "FAIL: Ctrl-C: $(cat interrupted.txt)" >&2; failures=$((failures + 1)); }
+  expect "Ctrl-C: a clear outcome" "$([ "$code" = 0 ] || [ "$code" = 1 ] && echo yes)" yes
+fi
+cd .. || exit 1
 
 # Several tools on one file at once, appending texts of their own with
 # writes mixed in: every state read meanwhile, and the last, is one that

@@ -1,0 +1,210 @@
+#include "tools/arguments.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "plugin/stack.h"
+#include "port/codepage.h"
+#include "tools/codepage.h"
+#include "tools/path_fill.h"
+
+namespace zivra {
+namespace {
+
+bool ReadStandardInput(std::string* text) {
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, stdin)) > 0) text->append(buffer, n);
+  return ferror(stdin) == 0;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+int Fail(int code, const std::string& message) {
+  fprintf(stderr, "zivra-scramble: %s\n", message.c_str());
+  if (code == kUsageError) fprintf(stderr, "try 'zivra-scramble --help'\n");
+  return code;
+}
+
+int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
+                   const std::vector<std::string>& valued, Arguments* a) {
+  std::vector<std::string> args;
+  // The Windows command line is UTF-16: its argv holds a lossy form.
+  if (!Utf8Arguments(argc, argv, &args)) {
+    return Fail(kUsageError, "cannot read the command line as UTF-8");
+  }
+  a->command = args[1];
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 3 || arg[0] != '-' || arg[1] != '-') {
+      if (arg.size() > 1 && arg[0] == '-') return Fail(kUsageError, "unknown option " + arg);
+      a->positional.push_back(arg);
+      continue;
+    }
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    if (Contains(flags, name)) {
+      if (equals != std::string::npos) return Fail(kUsageError, "--" + name + " takes no value");
+      a->options[name] = "";
+    } else if (Contains(valued, name)) {
+      if (equals != std::string::npos) {
+        a->options[name] = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        a->options[name] = args[++i];
+      } else {
+        const char* what = name == "as" ? "a PATHTEXT" : name == "codepage" ? "a number N"
+                           : name == "key" ? "a key K" : "a value";
+        return Fail(kUsageError, "--" + name + " needs " + what);
+      }
+    } else {
+      return Fail(kUsageError, "unknown option --" + name);
+    }
+  }
+  if (a->Has("codepage")) {
+    const std::string& n = a->Get("codepage");
+    if (!ParseAnsiCodePage(n, &a->code_page)) {
+      return Fail(kUsageError, "--codepage: " + QuoteForMessage(n) +
+                                   " is not a Windows ANSI code page (" +
+                                   kAnsiCodePages + ")");
+    }
+    if (!CodePageAvailable(a->code_page)) {
+      return Fail(kUsageError, "--codepage: code page " + std::to_string(a->code_page) +
+                                   " is not available on this system");
+    }
+  }
+  a->text_code_page = a->code_page != 0 ? a->code_page : SystemCodePage();
+  return 0;
+}
+
+int ToInstallerBytes(const Arguments& a, const char* name, const std::string& text,
+                     std::string* bytes) {
+  if (a.text_code_page == 0) {
+    *bytes = text;
+    return 0;
+  }
+  std::string where = a.code_page != 0 ? "code page " + std::to_string(a.code_page)
+                                       : "this machine's ANSI code page " +
+                                             std::to_string(a.text_code_page) +
+                                             " (--codepage N names another)";
+  switch (Utf8ToCodePage(a.text_code_page, text, bytes)) {
+    case kConverted:
+      return 0;
+    case kNotValid:
+      return Fail(kUsageError, std::string(name) + ": " + QuoteForMessage(text) +
+                                   " is not valid UTF-8");
+    case kNoForm:
+      break;
+  }
+  return Fail(kUsageError, std::string(name) + ": " + QuoteForMessage(text) +
+                               " has no form in " + where +
+                               FirstWithoutForm(a.text_code_page, text));
+}
+
+int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
+                  std::string* bytes) {
+  if (int code = ToInstallerBytes(a, name, text, bytes)) return code;
+  // The limit of the installer's argument buffer.
+  if (bytes->size() >= static_cast<size_t>(kPathCapacity)) {
+    return Fail(kUsageError, std::string(name) + ": a path text holds at most 1023 bytes");
+  }
+  return 0;
+}
+
+int TextBytes(const Arguments& a, const char* name, const std::string& text,
+              std::string* bytes) {
+  if (text == "-") {
+    std::string input;
+    if (!ReadStandardInput(&input)) return Fail(kFailed, "cannot read standard input");
+    // As a shell's command substitution takes it: less one final newline.
+    if (!input.empty() && input.back() == '\n') {
+      input.pop_back();
+      if (!input.empty() && input.back() == '\r') input.pop_back();
+    }
+    // Standard input is bytes, not a command line: converted only from
+    // the UTF-8 that --codepage N promises.
+    if (a.code_page == 0) {
+      *bytes = input;
+    } else if (int code = ToInstallerBytes(a, name, input, bytes)) {
+      return code;
+    }
+  } else if (int code = ToInstallerBytes(a, name, text, bytes)) {
+    return code;
+  }
+  if (bytes->size() >= static_cast<size_t>(kTextCapacity)) {
+    return Fail(kUsageError, std::string(name) + " holds at most 4095 bytes");
+  }
+  if (bytes->find('\0') != std::string::npos) {
+    return Fail(kUsageError, std::string(name) + " holds a NUL byte");
+  }
+  return 0;
+}
+
+int FileName(const std::string& file, std::string* name) {
+  int system = SystemCodePage();
+  if (system == 0) {
+    *name = file;
+    return 0;
+  }
+  if (Utf8ToCodePage(system, file, name) == kConverted) return 0;
+  return Fail(kUsageError, "FILE: " + QuoteForMessage(file) +
+                               " has no form in this machine's ANSI code page " +
+                               std::to_string(system) + ": copy or rename it first");
+}
+
+bool ParseKey(const std::string& text, uint32_t* key) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t value = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() > 10) return false;
+    for (size_t i = 2; i < text.size(); ++i) {
+      char c = text[i];
+      int digit = c >= '0' && c <= '9' ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return false;
+      value = value * 16 + static_cast<uint64_t>(digit);
+    }
+  } else {
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+  }
+  if (value > 0xFFFFFFFFu) return false;
+  *key = static_cast<uint32_t>(value);
+  return true;
+}
+
+bool ParseCount(const std::string& text, long low, long high, long* value) {
+  if (text.empty() || text.size() > 9) return false;
+  long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < low || n > high) return false;
+  *value = n;
+  return true;
+}
+
+int KeyText(const Arguments& a, const std::string& file, std::string* text) {
+  if (a.Has("key")) {
+    if (a.Has("as")) return Fail(kUsageError, "--key and --as both name the key: give one");
+    uint32_t key;
+    if (!ParseKey(a.Get("key"), &key)) {
+      return Fail(kUsageError, "--key: " + QuoteForMessage(a.Get("key")) +
+                                   " is not a key (0 to 4294967295, or 0x and 8 hex digits)");
+    }
+    *text = TextOfKey(key);
+    return 0;
+  }
+  if (a.Has("as")) return PathTextBytes(a, "--as", a.Get("as"), text);
+  return PathTextBytes(a, "FILE", file, text);
+}
+
+}  // namespace zivra

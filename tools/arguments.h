@@ -1,0 +1,71 @@
+// zivra-scramble's command line: options in both forms (--name value and
+// --name=value), and the exact conversion of texts to the installer's
+// bytes: to code page N under --codepage N, else to the machine's ANSI
+// code page on Windows (whose command line is read as UTF-16), else as
+// the bytes given.
+#ifndef ZIVRA_TOOLS_ARGUMENTS_H_
+#define ZIVRA_TOOLS_ARGUMENTS_H_
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zivra {
+
+const int kUsageError = 2;
+const int kFailed = 1;
+
+// Prints "zivra-scramble: message" (and the pointer to --help for a usage
+// error) on stderr; returns code.
+int Fail(int code, const std::string& message);
+
+struct Arguments {
+  std::string command;
+  // Options by name without dashes: the value, or "" for a flag.
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;  // in UTF-8 on Windows
+  int code_page = 0;  // --codepage N, or 0
+  // What texts are converted to: code_page, or the ANSI code page on
+  // Windows; 0: the bytes given.
+  int text_code_page = 0;
+
+  bool Has(const std::string& name) const { return options.count(name) != 0; }
+  const std::string& Get(const std::string& name) const { return options.at(name); }
+};
+
+// Parses the command line; returns 0, or the exit code of a usage error.
+// flags and valued name the options the command takes.
+int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
+                   const std::vector<std::string>& valued, Arguments* a);
+
+// The installer's bytes of a text argument, reported under name: exact in
+// the text code page, or exit 2. Returns 0 or the exit code.
+int ToInstallerBytes(const Arguments& a, const char* name,
+                     const std::string& text, std::string* bytes);
+
+// The same, for a path text (at most 1023 bytes) and a TEXT (at most 4095
+// bytes, without NUL); TEXT - reads standard input, less one final newline.
+int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
+                  std::string* bytes);
+int TextBytes(const Arguments& a, const char* name, const std::string& text,
+              std::string* bytes);
+
+// The name to open FILE by: on Windows in the ANSI code page, exactly,
+// since the file code below takes byte names.
+int FileName(const std::string& file, std::string* name);
+
+// The path text that keys FILE: --key K's (a text of that key), --as's, or
+// FILE's own. Returns 0 or the exit code.
+int KeyText(const Arguments& a, const std::string& file, std::string* text);
+
+// Parses a key: decimal or 0x hexadecimal, below 2^32.
+bool ParseKey(const std::string& text, uint32_t* key);
+
+// Parses a whole number from low to high.
+bool ParseCount(const std::string& text, long low, long high, long* value);
+
+}  // namespace zivra
+
+#endif  // ZIVRA_TOOLS_ARGUMENTS_H_
