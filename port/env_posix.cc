@@ -52,7 +52,35 @@ void FolderOf(const char* host, char* out) {
   out[end] = '\0';
 }
 
-class PosixEnv : public Env {};
+class PosixEnv final : public Env {
+ public:
+  void* Malloc(size_t size) override;
+  void Free(void* block) override;
+  void* GlobalAllocZeroed(uint32_t size) override;
+  void GlobalFree(void* block) override;
+  long OpenSoftwareKey(RegKey* key) override;
+  long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
+                  uint32_t* capacity) override;
+  void CloseKey(RegKey key) override;
+  int AnsiCodePage() override;
+  bool IsLeadByte(unsigned char byte) override;
+  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
+  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                 int capacity) override;
+  int64_t FileStatusSize(const char* path) override;
+  File* OpenRead(const char* path) override;
+  size_t Read(File* file, void* bytes, size_t count) override;
+  size_t Write(File* file, const void* bytes, size_t count) override;
+  bool Sync(File* file) override;
+  bool Close(File* file) override;
+  void MakeFolder(const char* path) override;
+  File* CreateTemp(const char* target, char* temp_path) override;
+  bool Replace(const char* temp, const char* target) override;
+  void Remove(const char* path) override;
+  FileLock* LockFile(const char* path, int wait_ms) override;
+  void UnlockFile(FileLock* lock) override;
+  int64_t Now() override;
+};
 
 PosixEnv g_posixEnv;
 
@@ -62,37 +90,22 @@ Env* g_env = &g_posixEnv;
 
 Env* Env::Default() { return &g_posixEnv; }
 
-void* Env::Malloc(size_t size) { return malloc(size); }
-void Env::Free(void* block) { free(block); }
+void* PosixEnv::Malloc(size_t size) { return malloc(size); }
+void PosixEnv::Free(void* block) { free(block); }
 
-void* Env::GlobalAllocZeroed(uint32_t size) { return calloc(1, size); }
-void Env::GlobalFree(void* block) { free(block); }
+void* PosixEnv::GlobalAllocZeroed(uint32_t size) { return calloc(1, size); }
+void PosixEnv::GlobalFree(void* block) { free(block); }
 
-void Env::CopyTextBounded(char* to, const char* from, int capacity) {
-  if (capacity <= 0) return;
-  int i = 0;
-  for (; i < capacity - 1 && from[i] != '\0'; ++i) to[i] = from[i];
-  to[i] = '\0';
-}
-
-int Env::TextLength(const char* text) {
-  return text == nullptr ? 0 : static_cast<int>(strlen(text));
-}
-
-long Env::OpenSoftwareKey(RegKey* key) {
+long PosixEnv::OpenSoftwareKey(RegKey* key) {
   *key = this;
   return kRegSuccess;
 }
 
-long Env::EnumSubkey(RegKey, uint32_t, char*, uint32_t*) {
+long PosixEnv::EnumSubkey(RegKey, uint32_t, TextForm, void*, uint32_t*) {
   return kRegNoMoreItems;
 }
 
-void Env::CloseKey(RegKey) {}
-
-long Env::EnumSubkeyWide(RegKey, uint32_t, WChar*, uint32_t*) {
-  return kRegNoMoreItems;
-}
+void PosixEnv::CloseKey(RegKey) {}
 
 namespace {
 
@@ -127,9 +140,9 @@ void CodeSetName(char* name, size_t capacity) {
 
 void SetNativeCodePage(int code_page) { g_nativeCodePage = code_page; }
 
-int Env::AnsiCodePage() { return g_nativeCodePage; }
+int PosixEnv::AnsiCodePage() { return g_nativeCodePage; }
 
-bool Env::IsLeadByte(unsigned char byte) {
+bool PosixEnv::IsLeadByte(unsigned char byte) {
   if (byte < 0x80) return false;
   char name[16];
   CodeSetName(name, sizeof name);
@@ -140,7 +153,7 @@ bool Env::IsLeadByte(unsigned char byte) {
   return incomplete;
 }
 
-bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
+bool PosixEnv::WideToAnsi(const WChar* wide, char* out, int capacity) {
   if (capacity <= 0) return false;
   size_t units = 0;
   while (wide[units] != 0) ++units;
@@ -157,7 +170,7 @@ bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
   return true;
 }
 
-int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+int PosixEnv::AnsiToWide(const char* bytes, int32_t length, WChar* out,
                     int capacity) {
   if (capacity <= 0 || length < 0) return -1;
   char name[16];
@@ -177,7 +190,7 @@ int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
   return units;
 }
 
-int64_t Env::FileStatusSize(const char* path) {
+int64_t PosixEnv::FileStatusSize(const char* path) {
   char host[4096];
   struct stat status;
   if (!HostPath(path, host, sizeof host) || stat(host, &status) != 0) {
@@ -186,7 +199,7 @@ int64_t Env::FileStatusSize(const char* path) {
   return status.st_size;
 }
 
-File* Env::OpenRead(const char* path) {
+File* PosixEnv::OpenRead(const char* path) {
   char host[4096];
   if (!HostPath(path, host, sizeof host)) return nullptr;
   // A folder opens for reading on POSIX; the module expects the open to fail.
@@ -195,27 +208,27 @@ File* Env::OpenRead(const char* path) {
   return reinterpret_cast<File*>(fopen(host, "rb"));
 }
 
-size_t Env::Read(File* file, void* bytes, size_t count) {
+size_t PosixEnv::Read(File* file, void* bytes, size_t count) {
   return fread(bytes, 1, count, AsFile(file));
 }
 
-size_t Env::Write(File* file, const void* bytes, size_t count) {
+size_t PosixEnv::Write(File* file, const void* bytes, size_t count) {
   return fwrite(bytes, 1, count, AsFile(file));
 }
 
-bool Env::Sync(File* file) {
+bool PosixEnv::Sync(File* file) {
   if (fflush(AsFile(file)) != 0) return false;
   return fsync(fileno(AsFile(file))) == 0;
 }
 
-bool Env::Close(File* file) { return fclose(AsFile(file)) == 0; }
+bool PosixEnv::Close(File* file) { return fclose(AsFile(file)) == 0; }
 
-void Env::MakeFolder(const char* path) {
+void PosixEnv::MakeFolder(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) mkdir(host, 0777);
 }
 
-File* Env::CreateTemp(const char* target, char* temp_path) {
+File* PosixEnv::CreateTemp(const char* target, char* temp_path) {
   char host[4096];
   if (!HostPath(target, host, sizeof host)) return nullptr;
   // target's own name and ".zvrtmp", or, where that name would be too long,
@@ -263,7 +276,7 @@ File* Env::CreateTemp(const char* target, char* temp_path) {
   return reinterpret_cast<File*>(file);
 }
 
-bool Env::Replace(const char* temp, const char* target) {
+bool PosixEnv::Replace(const char* temp, const char* target) {
   char from[4096], to[4096];
   if (!HostPath(temp, from, sizeof from) || !HostPath(target, to, sizeof to)) {
     return false;
@@ -281,7 +294,7 @@ bool Env::Replace(const char* temp, const char* target) {
   return true;
 }
 
-void Env::Remove(const char* path) {
+void PosixEnv::Remove(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) unlink(host);
 }
@@ -308,7 +321,7 @@ int64_t MonotonicMs() {
 // The lock of a file is an advisory flock on its folder, which leaves no
 // lock file behind; all files of one folder share it. A missing folder
 // holds no file to protect: writers make the folders before they lock.
-FileLock* Env::LockFile(const char* path, int wait_ms) {
+FileLock* PosixEnv::LockFile(const char* path, int wait_ms) {
   char host[4096], folder[4096];
   if (!HostPath(path, host, sizeof host)) return nullptr;
   FolderOf(host, folder);
@@ -330,12 +343,12 @@ FileLock* Env::LockFile(const char* path, int wait_ms) {
   }
 }
 
-void Env::UnlockFile(FileLock* lock) {
+void PosixEnv::UnlockFile(FileLock* lock) {
   if (lock == kNothingToLock || lock == nullptr) return;
   close(DescriptorOf(lock));  // releases the flock
 }
 
-int64_t Env::Now() { return static_cast<int64_t>(time(nullptr)); }
+int64_t PosixEnv::Now() { return static_cast<int64_t>(time(nullptr)); }
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   time_t t = static_cast<time_t>(seconds);

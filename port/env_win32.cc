@@ -91,7 +91,35 @@ bool TempNameOf(Env* env, const char* target, char* temp_path) {
   return true;
 }
 
-class Win32Env : public Env {};
+class Win32Env final : public Env {
+ public:
+  void* Malloc(size_t size) override;
+  void Free(void* block) override;
+  void* GlobalAllocZeroed(uint32_t size) override;
+  void GlobalFree(void* block) override;
+  long OpenSoftwareKey(RegKey* key) override;
+  long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
+                  uint32_t* capacity) override;
+  void CloseKey(RegKey key) override;
+  int AnsiCodePage() override;
+  bool IsLeadByte(unsigned char byte) override;
+  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
+  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                 int capacity) override;
+  int64_t FileStatusSize(const char* path) override;
+  File* OpenRead(const char* path) override;
+  size_t Read(File* file, void* bytes, size_t count) override;
+  size_t Write(File* file, const void* bytes, size_t count) override;
+  bool Sync(File* file) override;
+  bool Close(File* file) override;
+  void MakeFolder(const char* path) override;
+  File* CreateTemp(const char* target, char* temp_path) override;
+  bool Replace(const char* temp, const char* target) override;
+  void Remove(const char* path) override;
+  FileLock* LockFile(const char* path, int wait_ms) override;
+  void UnlockFile(FileLock* lock) override;
+  int64_t Now() override;
+};
 
 // Constant, and g_env set by a constructor, not by its initializer: the
 // DLL then keeps no initialized writable data, whose section would cost
@@ -109,25 +137,15 @@ Env* g_env;
 
 Env* Env::Default() { return const_cast<Win32Env*>(&g_win32Env); }
 
-void* Env::Malloc(size_t size) { return malloc(size); }
-void Env::Free(void* block) { free(block); }
+void* Win32Env::Malloc(size_t size) { return malloc(size); }
+void Win32Env::Free(void* block) { free(block); }
 
-void* Env::GlobalAllocZeroed(uint32_t size) {
+void* Win32Env::GlobalAllocZeroed(uint32_t size) {
   return ::GlobalAlloc(GPTR, size);
 }
-void Env::GlobalFree(void* block) { ::GlobalFree(block); }
-void Env::CopyTextBounded(char* to, const char* from, int capacity) {
-  // lstrcpynA's contract, without an import of its own.
-  if (capacity <= 0) return;
-  int i = 0;
-  for (; i < capacity - 1 && from[i] != '\0'; ++i) to[i] = from[i];
-  to[i] = '\0';
-}
-int Env::TextLength(const char* text) {
-  return static_cast<int>(strlen(text));
-}
+void Win32Env::GlobalFree(void* block) { ::GlobalFree(block); }
 
-long Env::OpenSoftwareKey(RegKey* key) {
+long Win32Env::OpenSoftwareKey(RegKey* key) {
   HKEY handle = NULL;
   long status = ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ,
                                 &handle);
@@ -135,33 +153,30 @@ long Env::OpenSoftwareKey(RegKey* key) {
   return status;
 }
 
-long Env::EnumSubkey(RegKey key, uint32_t index, char* name,
-                     uint32_t* capacity) {
+long Win32Env::EnumSubkey(RegKey key, uint32_t index, TextForm form,
+                          void* name, uint32_t* capacity) {
   DWORD size = *capacity;
-  long status = ::RegEnumKeyExA(static_cast<HKEY>(key), index, name, &size,
-                                NULL, NULL, NULL, NULL);
+  long status =
+      form == kUtf16
+          ? ::RegEnumKeyExW(static_cast<HKEY>(key), index,
+                            static_cast<WChar*>(name), &size, NULL, NULL, NULL,
+                            NULL)
+          : ::RegEnumKeyExA(static_cast<HKEY>(key), index,
+                            static_cast<char*>(name), &size, NULL, NULL, NULL,
+                            NULL);
   *capacity = size;
   return status;
 }
 
-void Env::CloseKey(RegKey key) { ::RegCloseKey(static_cast<HKEY>(key)); }
+void Win32Env::CloseKey(RegKey key) { ::RegCloseKey(static_cast<HKEY>(key)); }
 
-long Env::EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
-                         uint32_t* capacity) {
-  DWORD size = *capacity;
-  long status = ::RegEnumKeyExW(static_cast<HKEY>(key), index, name, &size,
-                                NULL, NULL, NULL, NULL);
-  *capacity = size;
-  return status;
-}
+int Win32Env::AnsiCodePage() { return static_cast<int>(::GetACP()); }
 
-int Env::AnsiCodePage() { return static_cast<int>(::GetACP()); }
-
-bool Env::IsLeadByte(unsigned char byte) {
+bool Win32Env::IsLeadByte(unsigned char byte) {
   return ::IsDBCSLeadByteEx(CP_ACP, byte) != 0;
 }
 
-bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
+bool Win32Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
   if (capacity <= 0) return false;
   // A system whose ANSI code page is UTF-8 takes neither the best-fit flag
   // nor the used-default flag; invalid UTF-16 is what fails there.
@@ -189,7 +204,7 @@ bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
   return exact;
 }
 
-int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+int Win32Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
                     int capacity) {
   if (capacity <= 0 || length < 0) return -1;
   int units = 0;
@@ -205,7 +220,7 @@ int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
   return units;
 }
 
-int64_t Env::FileStatusSize(const char* path) {
+int64_t Win32Env::FileStatusSize(const char* path) {
   WIN32_FILE_ATTRIBUTE_DATA status;
   if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &status)) return -1;
   // A folder has no size of its own, as the run-time's status query says.
@@ -213,7 +228,7 @@ int64_t Env::FileStatusSize(const char* path) {
   return (static_cast<int64_t>(status.nFileSizeHigh) << 32) | status.nFileSizeLow;
 }
 
-File* Env::OpenRead(const char* path) {
+File* Win32Env::OpenRead(const char* path) {
   // A folder opens as access denied, which is not worth waiting for.
   DWORD attributes = ::GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES &&
@@ -248,23 +263,23 @@ static size_t Transfer(File* file, char* bytes, size_t count, bool write) {
   return done;
 }
 
-size_t Env::Read(File* file, void* bytes, size_t count) {
+size_t Win32Env::Read(File* file, void* bytes, size_t count) {
   return Transfer(file, static_cast<char*>(bytes), count, false);
 }
 
-size_t Env::Write(File* file, const void* bytes, size_t count) {
+size_t Win32Env::Write(File* file, const void* bytes, size_t count) {
   // WriteFile only reads the bytes.
   return Transfer(file, static_cast<char*>(const_cast<void*>(bytes)), count,
                   true);
 }
 
-bool Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
+bool Win32Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
 
-bool Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
+bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
-void Env::MakeFolder(const char* path) { ::CreateDirectoryA(path, NULL); }
+void Win32Env::MakeFolder(const char* path) { ::CreateDirectoryA(path, NULL); }
 
-File* Env::CreateTemp(const char* target, char* temp_path) {
+File* Win32Env::CreateTemp(const char* target, char* temp_path) {
   if (!TempNameOf(this, target, temp_path)) return NULL;
   // The caller holds target's lock, so a file under this name is what a
   // writer left when it was killed midway.
@@ -279,7 +294,7 @@ File* Env::CreateTemp(const char* target, char* temp_path) {
   return reinterpret_cast<File*>(handle);
 }
 
-bool Env::Replace(const char* temp, const char* target) {
+bool Win32Env::Replace(const char* temp, const char* target) {
   DWORD old = ::GetFileAttributesA(target);
   if (old != INVALID_FILE_ATTRIBUTES) {
     // A read-only file or a folder refuses at once: no reason to wait.
@@ -302,7 +317,7 @@ bool Env::Replace(const char* temp, const char* target) {
   return false;
 }
 
-void Env::Remove(const char* path) {
+void Win32Env::Remove(const char* path) {
   Retry retry;
   while (!::DeleteFileA(path) && retry.Again()) {
   }
@@ -313,7 +328,7 @@ void Env::Remove(const char* path) {
 // byte of a two-byte character can only put two files under one lock).
 // Global\ reaches every session; a process that may not create objects
 // there uses its own session's, Local\.
-FileLock* Env::LockFile(const char* path, int wait_ms) {
+FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
   char full[kTempPathCapacity + MAX_PATH];
   DWORD length = ::GetFullPathNameA(path, sizeof full, full, NULL);
   const char* name = length > 0 && length < sizeof full ? full : path;
@@ -347,13 +362,13 @@ FileLock* Env::LockFile(const char* path, int wait_ms) {
   return NULL;
 }
 
-void Env::UnlockFile(FileLock* lock) {
+void Win32Env::UnlockFile(FileLock* lock) {
   HANDLE mutex = reinterpret_cast<HANDLE>(lock);
   ::ReleaseMutex(mutex);
   ::CloseHandle(mutex);
 }
 
-int64_t Env::Now() { return _time64(NULL); }
+int64_t Win32Env::Now() { return _time64(NULL); }
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   __time64_t t = seconds;

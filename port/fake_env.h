@@ -49,12 +49,10 @@ class FakeEnv : public Env {
   struct Subkey {
     std::string name;  // as the byte variant gives it
     long status;       // what EnumSubkey answers at this index
-    WString wide;      // as the registry holds it
+    WString wide;      // as the registry holds it, kUtf16
   };
-  long EnumSubkey(RegKey key, uint32_t index, char* name,
+  long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
                   uint32_t* capacity) override;
-  long EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
-                      uint32_t* capacity) override;
   long OpenSoftwareKey(RegKey* key) override;
   void CloseKey(RegKey key) override;
   void AddSubkey(const std::string& name, long status = kRegSuccess);
@@ -77,6 +75,7 @@ class FakeEnv : public Env {
   void MakeFolder(const char* path) override;
   File* CreateTemp(const char* target, char* temp_path) override;
   bool Replace(const char* temp, const char* target) override;
+  void Remove(const char* path) override;
   bool override_status_size = false;
   int64_t status_size = 0;
   bool fail_open_read = false;
@@ -104,8 +103,12 @@ class FakeEnv : public Env {
   int unlocked_steps = 0;
   std::map<FileLock*, int> live_locks;
 
-  // --- the ANSI code page
+  // --- the ANSI code page: the platform's, or lead bytes a test chooses
+  int AnsiCodePage() override;
   bool IsLeadByte(unsigned char byte) override;
+  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
+  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                 int capacity) override;
   // Lead bytes of a two-byte code page, as ranges; none: the platform's.
   std::vector<std::pair<unsigned char, unsigned char>> lead_byte_ranges;
 
@@ -115,6 +118,7 @@ class FakeEnv : public Env {
   int64_t now = 0;
 
  private:
+  Env* const platform_;  // what is not faked
   Env* previous_;
 };
 
