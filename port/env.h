@@ -20,9 +20,6 @@ const long kRegSuccess = 0;
 const long kRegMoreData = 234;     // ERROR_MORE_DATA: the name did not fit
 const long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 
-// Longest temporary file name CreateTemp writes, NUL included.
-const int kTempPathCapacity = 1100;
-
 // How long an operation waits for the lock of its file.
 const int kFileLockWaitMs = 30000;
 
@@ -90,15 +87,14 @@ class Env {
   virtual bool Close(File* file) = 0;
   // One-level folder creation; the outcome is not reported.
   virtual void MakeFolder(const char* path) = 0;
-  // Creates target's temporary file, new and unshared, for writing: its name
-  // (stored in temp_path, kTempPathCapacity bytes) is fixed by target and
-  // lies beside it, so a file that a killed writer left there is removed
-  // first. The caller holds target's lock. Null on failure.
-  virtual File* CreateTemp(const char* target, char* temp_path) = 0;
-  // Puts temp in target's place once temp is complete. The new file keeps
-  // what the old one had: its attributes on Windows, its permission bits on
-  // POSIX (a new file gets the umask's).
-  virtual bool Replace(const char* temp, const char* target) = 0;
+  // Creates a new file, unshared, for writing; null when one is there.
+  virtual File* CreateNew(const char* path) = 0;
+  // Gives the file at from the name to, where no file is.
+  virtual bool Rename(const char* from, const char* to) = 0;
+  // Puts the complete file from in target's place, or at target when there
+  // is none. The new file keeps what the old one had: its attributes on
+  // Windows, its permission bits on POSIX (a new file gets the umask's).
+  virtual bool Replace(const char* from, const char* target) = 0;
   virtual void Remove(const char* path) = 0;
 
   // --- one file at a time across processes

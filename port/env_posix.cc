@@ -34,15 +34,10 @@ bool HostPath(const char* path, char* out, size_t capacity) {
   return true;
 }
 
-// Where the file name of a host path starts.
-size_t FolderEnd(const char* host) {
-  const char* slash = strrchr(host, '/');
-  return slash == nullptr ? 0 : static_cast<size_t>(slash - host) + 1;
-}
-
 // The folder of a host path, into out (as large as host's buffer).
 void FolderOf(const char* host, char* out) {
-  size_t end = FolderEnd(host);
+  const char* slash = strrchr(host, '/');
+  size_t end = slash == nullptr ? 0 : static_cast<size_t>(slash - host) + 1;
   if (end == 0) {
     strcpy(out, ".");
     return;
@@ -74,8 +69,9 @@ class PosixEnv final : public Env {
   bool Sync(File* file) override;
   bool Close(File* file) override;
   void MakeFolder(const char* path) override;
-  File* CreateTemp(const char* target, char* temp_path) override;
-  bool Replace(const char* temp, const char* target) override;
+  File* CreateNew(const char* path) override;
+  bool Rename(const char* from, const char* to) override;
+  bool Replace(const char* from, const char* target) override;
   void Remove(const char* path) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
@@ -228,60 +224,40 @@ void PosixEnv::MakeFolder(const char* path) {
   if (HostPath(path, host, sizeof host)) mkdir(host, 0777);
 }
 
-File* PosixEnv::CreateTemp(const char* target, char* temp_path) {
+File* PosixEnv::CreateNew(const char* path) {
   char host[4096];
-  if (!HostPath(target, host, sizeof host)) return nullptr;
-  // target's own name and ".zvrtmp", or, where that name would be too long,
-  // "zvr", a hash of target's name and ".tmp".
-  static const char kSuffix[] = ".zvrtmp";
-  static const char kShort[] = "zvr01234567.tmp";
-  size_t length = strlen(host);
-  size_t folder = FolderEnd(host);
-  if (length - folder + sizeof kSuffix - 1 <= NAME_MAX &&
-      length + sizeof kSuffix <= static_cast<size_t>(kTempPathCapacity)) {
-    memcpy(temp_path, host, length);
-    memcpy(temp_path + length, kSuffix, sizeof kSuffix);
-  } else if (folder + sizeof kShort <= static_cast<size_t>(kTempPathCapacity)) {
-    uint32_t hash = 2166136261u;  // FNV-1a of the name
-    for (size_t i = folder; i < length; ++i) {
-      hash = (hash ^ static_cast<unsigned char>(host[i])) * 16777619u;
-    }
-    memcpy(temp_path, host, folder);
-    memcpy(temp_path + folder, kShort, sizeof kShort);
-    for (int i = 10; i >= 3; --i, hash >>= 4) {
-      temp_path[folder + i] = "0123456789abcdef"[hash & 15];
-    }
-  } else {
-    return nullptr;
-  }
-  // The caller holds target's lock, so a file under this name is what a
-  // writer left when it was killed midway.
-  unlink(temp_path);
-  // 0666 less the umask, as any new file; a file that is replaced passes
-  // its permission bits on.
-  int fd = open(temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (!HostPath(path, host, sizeof host)) return nullptr;
+  // 0666 less the umask, as any new file; Replace passes the permission
+  // bits of a file it replaces on.
+  int fd = open(host, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  struct stat old;
-  if (stat(host, &old) == 0 && S_ISREG(old.st_mode) &&
-      fchmod(fd, old.st_mode & 0777) != 0) {
-    close(fd);
-    unlink(temp_path);
-    return nullptr;
-  }
   FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     close(fd);
-    unlink(temp_path);
+    unlink(host);
   }
   return reinterpret_cast<File*>(file);
 }
 
-bool PosixEnv::Replace(const char* temp, const char* target) {
-  char from[4096], to[4096];
-  if (!HostPath(temp, from, sizeof from) || !HostPath(target, to, sizeof to)) {
+bool PosixEnv::Rename(const char* from, const char* to) {
+  char old_name[4096], new_name[4096];
+  return HostPath(from, old_name, sizeof old_name) &&
+         HostPath(to, new_name, sizeof new_name) &&
+         rename(old_name, new_name) == 0;
+}
+
+bool PosixEnv::Replace(const char* from, const char* target) {
+  char host_from[4096], to[4096];
+  if (!HostPath(from, host_from, sizeof host_from) ||
+      !HostPath(target, to, sizeof to)) {
     return false;
   }
-  if (rename(from, to) != 0) return false;
+  struct stat old;
+  if (stat(to, &old) == 0 && S_ISREG(old.st_mode) &&
+      chmod(host_from, old.st_mode & 0777) != 0) {
+    return false;
+  }
+  if (rename(host_from, to) != 0) return false;
   // The new name reaches the disk with the folder. The content is in place
   // already, so a failure here does not make the replace a failed one.
   char folder[4096];

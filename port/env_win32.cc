@@ -2,6 +2,7 @@
 // Files are Win32 handles: CreateFileA tells why an open failed, and the
 // handle calls cost the DLL fewer imports than the run-time's streams.
 #include "port/env.h"
+#include "port/replace_file_win32.h"
 
 #include <windows.h>
 #include <stdlib.h>
@@ -24,8 +25,8 @@ class Retry {
  public:
   // After a failed try: true once the pause before the next is over, false
   // when the step failed for another reason or the time is spent.
-  bool Again() {
-    DWORD error = ::GetLastError();
+  bool Again() { return Again(::GetLastError()); }
+  bool Again(DWORD error) {
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
       return false;
     }
@@ -42,54 +43,8 @@ class Retry {
   DWORD pause_ = 10;
 };
 
-// target's temporary file: target's own name and ".zvrtmp" while that full
-// path stays within MAX_PATH, else a short name beside it: "zvr", a hash of
-// target's name and ".tmp".
-bool TempNameOf(Env* env, const char* target, char* temp_path) {
-  static const char kSuffix[] = ".zvrtmp";
-  char full[kTempPathCapacity + MAX_PATH];
-  char* name_part = NULL;
-  DWORD full_length = ::GetFullPathNameA(target, sizeof full, full, &name_part);
-  if (full_length == 0 || full_length >= sizeof full || name_part == NULL) {
-    return false;
-  }
-  int length = static_cast<int>(strlen(target));
-  if (full_length + sizeof kSuffix <= MAX_PATH &&
-      length + static_cast<int>(sizeof kSuffix) <= kTempPathCapacity) {
-    memcpy(temp_path, target, length);
-    memcpy(temp_path + length, kSuffix, sizeof kSuffix);
-    return true;
-  }
-  // The folder text as the caller wrote it: up to the last separator, or a
-  // drive-relative name's drive (C:f.dat).
-  int end = 0;
-  for (int i = 0; i < length; ++i) {
-    // The second byte of a two-byte character may equal a backslash.
-    if (env->IsLeadByte(static_cast<unsigned char>(target[i])) &&
-        i + 1 < length) {
-      ++i;
-    } else if (target[i] == '\\' || target[i] == '/') {
-      end = i + 1;
-    }
-  }
-  if (end == 0 && length >= 2 && target[1] == ':') end = 2;
-  static const char kShort[] = "zvr01234567.tmp";
-  size_t folder_length = static_cast<size_t>(name_part - full);
-  if (folder_length + sizeof kShort > MAX_PATH ||
-      end + static_cast<int>(sizeof kShort) > kTempPathCapacity) {
-    return false;
-  }
-  uint32_t hash = 2166136261u;  // FNV-1a of the name
-  for (const char* at = name_part; *at != '\0'; ++at) {
-    hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
-  }
-  memcpy(temp_path, target, end);
-  memcpy(temp_path + end, kShort, sizeof kShort);
-  for (int i = 10; i >= 3; --i, hash >>= 4) {
-    temp_path[end + i] = "0123456789abcdef"[hash & 15];
-  }
-  return true;
-}
+// Room for the full path of any path an installer can pass.
+const DWORD kFullPathCapacity = 2400;
 
 class Win32Env final : public Env {
  public:
@@ -113,8 +68,9 @@ class Win32Env final : public Env {
   bool Sync(File* file) override;
   bool Close(File* file) override;
   void MakeFolder(const char* path) override;
-  File* CreateTemp(const char* target, char* temp_path) override;
-  bool Replace(const char* temp, const char* target) override;
+  File* CreateNew(const char* path) override;
+  bool Rename(const char* from, const char* to) override;
+  bool Replace(const char* from, const char* target) override;
   void Remove(const char* path) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
@@ -279,42 +235,110 @@ bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
 void Win32Env::MakeFolder(const char* path) { ::CreateDirectoryA(path, NULL); }
 
-File* Win32Env::CreateTemp(const char* target, char* temp_path) {
-  if (!TempNameOf(this, target, temp_path)) return NULL;
-  // The caller holds target's lock, so a file under this name is what a
-  // writer left when it was killed midway.
-  Remove(temp_path);
+File* Win32Env::CreateNew(const char* path) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileA(temp_path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+    handle = ::CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
   return reinterpret_cast<File*>(handle);
 }
 
-bool Win32Env::Replace(const char* temp, const char* target) {
-  DWORD old = ::GetFileAttributesA(target);
-  if (old != INVALID_FILE_ATTRIBUTES) {
-    // A read-only file or a folder refuses at once: no reason to wait.
-    if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-      return false;
-    }
-    DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                        FILE_ATTRIBUTE_ARCHIVE);
-    if (!::SetFileAttributesA(temp, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
-      return false;
-    }
-  }
+bool Win32Env::Rename(const char* from, const char* to) {
   Retry retry;
   do {
-    if (::MoveFileExA(temp, target,
+    if (::MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return true;
+  } while (retry.Again());
+  return false;
+}
+
+namespace {
+
+bool Exists(const char* path) {
+  return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The rename that replaces: the new file takes the security of a new file
+// in the folder and none of the old one's streams.
+bool MoveReplacing(const char* from, const char* target) {
+  Retry retry;
+  do {
+    if (::MoveFileExA(from, target,
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
   } while (retry.Again());
   return false;
+}
+
+ReplaceFileCall g_replaceFileCall;
+
+// ReplaceFile's error code, 0 on success.
+DWORD CallReplaceFile(const char* target, const char* from) {
+  if (g_replaceFileCall != NULL) return g_replaceFileCall(target, from);
+  if (::ReplaceFileA(target, from, NULL,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS |
+                         REPLACEFILE_IGNORE_ACL_ERRORS,
+                     NULL, NULL)) {
+    return 0;
+  }
+  return ::GetLastError();
+}
+
+}  // namespace
+
+void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
+
+// ReplaceFile keeps the old file's security, owner, streams, object ID,
+// compression and encryption, which a rename drops. Its error codes do not
+// say what it left everywhere (wine removes the old file before it moves
+// the new one and then reports ERROR_UNABLE_TO_MOVE_REPLACEMENT), so what
+// happened is read from the disk after each failure.
+bool Win32Env::Replace(const char* from, const char* target) {
+  DWORD old = ::GetFileAttributesA(target);
+  if (old == INVALID_FILE_ATTRIBUTES) return MoveReplacing(from, target);
+  // A read-only file or a folder refuses at once: no reason to wait.
+  if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    return false;
+  }
+  // Set here too: not every ReplaceFile passes them on.
+  DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                      FILE_ATTRIBUTE_ARCHIVE);
+  if (!::SetFileAttributesA(from, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+    return false;
+  }
+  Retry retry;
+  for (;;) {
+    // The old file must be free to go first: a ReplaceFile that fails on it
+    // (wine's) leaves a file of its own beside it.
+    HANDLE probe = ::CreateFileA(
+        target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    DWORD error = ::GetLastError();
+    if (probe != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(probe);
+      error = CallReplaceFile(target, from);
+      if (error == 0) return true;
+    }
+    // The new file gone: in place after all, or lost with the old one.
+    if (!Exists(from)) return Exists(target);
+    // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
+    // new one only has to take its name.
+    if (!Exists(target)) return MoveReplacing(from, target);
+    // Both in place. The old file could not be removed, or someone has
+    // either open for a moment: worth another try.
+    if (error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
+      error = ERROR_SHARING_VIOLATION;
+    }
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+      if (retry.Again(error)) continue;
+      return false;
+    }
+    // A file system or share where ReplaceFile cannot work.
+    return MoveReplacing(from, target);
+  }
 }
 
 void Win32Env::Remove(const char* path) {
@@ -329,7 +353,7 @@ void Win32Env::Remove(const char* path) {
 // Global\ reaches every session; a process that may not create objects
 // there uses its own session's, Local\.
 FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
-  char full[kTempPathCapacity + MAX_PATH];
+  char full[kFullPathCapacity];
   DWORD length = ::GetFullPathNameA(path, sizeof full, full, NULL);
   const char* name = length > 0 && length < sizeof full ? full : path;
   uint64_t hash = 14695981039346656037ULL;  // FNV-1a

@@ -147,37 +147,90 @@ size_t FakeEnv::Read(File* file, void* bytes, size_t count) {
 }
 
 size_t FakeEnv::Write(File* file, const void* bytes, size_t count) {
-  if (short_write) return platform_->Write(file, bytes, count / 2);
-  return platform_->Write(file, bytes, count);
+  if (Stopped()) return 0;
+  size_t written =
+      platform_->Write(file, bytes, short_write ? count / 2 : count);
+  Step();
+  return written;
 }
 
-bool FakeEnv::Sync(File* file) { return !fail_sync && platform_->Sync(file); }
+bool FakeEnv::Sync(File* file) {
+  if (fail_sync || Stopped()) return false;
+  bool synced = platform_->Sync(file);
+  Step();
+  return synced;
+}
 
 bool FakeEnv::Close(File* file) {
+  // The handle goes in any case; after a stop the close is no step.
+  bool stopped = Stopped();
   bool closed = platform_->Close(file);
-  return closed && !fail_close;
+  if (!stopped) Step();
+  return closed && !fail_close && !stopped;
 }
 
 void FakeEnv::MakeFolder(const char* path) {
   folders_requested.push_back(path);
-  if (make_folders) platform_->MakeFolder(path);
+  if (make_folders && !Stopped()) {
+    platform_->MakeFolder(path);
+    Step();
+  }
 }
 
-File* FakeEnv::CreateTemp(const char* target, char* temp_path) {
+File* FakeEnv::CreateNew(const char* path) {
   if (locks_held == 0) ++unlocked_steps;
-  if (fail_create_temp) return nullptr;
-  File* file = platform_->CreateTemp(target, temp_path);
-  if (file != nullptr) temps_created.push_back(temp_path);
+  if (fail_create_temp || Stopped()) return nullptr;
+  File* file = platform_->CreateNew(path);
+  if (file != nullptr) temps_created.push_back(path);
+  Step();
   return file;
 }
 
-bool FakeEnv::Replace(const char* temp, const char* target) {
+bool FakeEnv::Rename(const char* from, const char* to) {
   if (locks_held == 0) ++unlocked_steps;
-  ++replaces;
-  return !fail_replace && platform_->Replace(temp, target);
+  if (fail_rename || Stopped()) return false;
+  bool renamed = platform_->Rename(from, to);
+  Step();
+  return renamed;
 }
 
-void FakeEnv::Remove(const char* path) { platform_->Remove(path); }
+bool FakeEnv::Replace(const char* from, const char* target) {
+  if (locks_held == 0) ++unlocked_steps;
+  ++replaces;
+  if (fail_replace || Stopped()) return false;
+  switch (replace_fault) {
+    case kReplaceWorks:
+      break;
+    case kReplaceKeepsBoth:
+      return false;
+    case kReplaceLosesTarget:
+      platform_->Remove(target);
+      Step();
+      return false;
+    case kReplaceFailsAfterMove:
+      platform_->Replace(from, target);
+      Step();
+      return false;
+  }
+  if (!two_step_replace || platform_->FileStatusSize(target) < 0) {
+    bool replaced = platform_->Replace(from, target);
+    Step();
+    return replaced;
+  }
+  // As on FAT: the old file goes, then the new one takes its name.
+  platform_->Remove(target);
+  Step();
+  if (Stopped()) return false;
+  bool renamed = platform_->Rename(from, target);
+  Step();
+  return renamed;
+}
+
+void FakeEnv::Remove(const char* path) {
+  if (Stopped()) return;
+  platform_->Remove(path);
+  Step();
+}
 
 FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {
   lock_wait_ms = wait_ms;

@@ -73,8 +73,9 @@ class FakeEnv : public Env {
   bool Sync(File* file) override;
   bool Close(File* file) override;
   void MakeFolder(const char* path) override;
-  File* CreateTemp(const char* target, char* temp_path) override;
-  bool Replace(const char* temp, const char* target) override;
+  File* CreateNew(const char* path) override;
+  bool Rename(const char* from, const char* to) override;
+  bool Replace(const char* from, const char* target) override;
   void Remove(const char* path) override;
   bool override_status_size = false;
   int64_t status_size = 0;
@@ -84,10 +85,27 @@ class FakeEnv : public Env {
   bool short_write = false;
   bool fail_sync = false;
   bool fail_close = false;  // closes the file, then reports failure
-  bool fail_replace = false;
+  bool fail_rename = false;
+  bool fail_replace = false;  // fails with nothing moved
+  // How else a replace may fail, as the platform's outcomes differ.
+  enum ReplaceFault {
+    kReplaceWorks,
+    kReplaceKeepsBoth,       // fails; old file and new copy as they were
+    kReplaceLosesTarget,     // fails after the old file went
+    kReplaceFailsAfterMove,  // the new file is in place, yet it fails
+  };
+  ReplaceFault replace_fault = kReplaceWorks;
+  // Replace an existing file in two steps, as on FAT: remove, then rename.
+  bool two_step_replace = false;
+  // When above 0: the power fails after this many steps that change the
+  // disk (creating, writing, flushing, closing, renaming, removing, each
+  // half of a two-step replace, making a folder): from then on every such
+  // step fails and changes nothing.
+  int stop_after_steps = 0;
+  int steps = 0;  // taken so far
   bool make_folders = true;  // false: folder requests are only recorded
   std::vector<std::string> folders_requested;
-  std::vector<std::string> temps_created;
+  std::vector<std::string> temps_created;  // by CreateNew
   int replaces = 0;
 
   // --- file locks: the platform's own, counted and checked, or a timeout
@@ -118,6 +136,11 @@ class FakeEnv : public Env {
   int64_t now = 0;
 
  private:
+  bool Stopped() const {
+    return stop_after_steps > 0 && steps >= stop_after_steps;
+  }
+  void Step() { ++steps; }
+
   Env* const platform_;  // what is not faked
   Env* previous_;
 };

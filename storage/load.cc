@@ -1,5 +1,6 @@
 #include "log/log.h"
 #include "port/env.h"
+#include "storage/copies.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -12,7 +13,15 @@ bool Load(const char* path, char** data, int32_t* size) {
 bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   *data = nullptr;
   if (room < 0) room = 0;
+  // A replace stopped midway may have left the only whole content beside a
+  // missing file: that is no missing file.
+  Copies copies;
+  bool settled = !copies.Name(path) || SettleCopies(path, copies, false);
   int64_t status = g_env->FileStatusSize(path);
+  if (status < 0 && !settled) {
+    *size = 0;
+    return false;
+  }
   if (status < 0) {
     *size = -1;
     LogDefault("System::Load(%s) file does not exist", path);

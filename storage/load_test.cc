@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "log/capture_sink.h"
@@ -84,6 +85,25 @@ TEST_F(LoadTest, FailuresAndTheirSizes) {
     EXPECT_EQ(size_, c.size) << c.what;
   }
   EXPECT_EQ(folder_.Read("f.dat"), "content") << "the loader never changes the file";
+}
+
+// A missing file with a complete copy beside it: the copy takes its place
+// and is read; one that cannot is no missing file but an unreadable one.
+TEST_F(LoadTest, CompleteCopyOfAMissingFile) {
+  folder_.Put("f.dat.zvrnew", "whole");
+  folder_.Put("f.dat.zvrtmp", "partial");
+  {
+    FakeEnv env;
+    env.fail_replace = true;
+    EXPECT_FALSE(Load("f.dat"));
+    EXPECT_EQ(size_, 0);
+  }
+  std::string got;
+  EXPECT_TRUE(Load("f.dat", &got));
+  EXPECT_EQ(got, "whole");
+  // The partial copy is left to the next writer, which removes it.
+  EXPECT_EQ(folder_.List(),
+            (std::vector<std::string>{"f.dat", "f.dat.zvrtmp"}));
 }
 
 TEST_F(LoadTest, FileThatGrewGivesTheSizeFirstFound) {

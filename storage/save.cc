@@ -2,6 +2,7 @@
 
 #include "base/string.h"
 #include "port/env.h"
+#include "storage/copies.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -103,16 +104,45 @@ bool Save(const char* path, const char* bytes, int32_t length) {
 
 bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
-  char temp[kTempPathCapacity];
-  File* file = g_env->CreateTemp(path, temp);
+  Copies copies;
+  if (!copies.Name(path) || !SettleCopies(path, copies, true)) return false;
+  File* file = g_env->CreateNew(copies.partial);
   if (file == nullptr) return false;
   size_t wanted = static_cast<size_t>(length);
   bool written = g_env->Write(file, bytes, wanted) == wanted;
   bool synced = written && g_env->Sync(file);
   bool closed = g_env->Close(file);
-  if (synced && closed && g_env->Replace(temp, path)) return true;
-  g_env->Remove(temp);
+  if (!synced || !closed ||
+      !g_env->Rename(copies.partial, copies.complete)) {
+    g_env->Remove(copies.partial);
+    return false;
+  }
+  bool had_file = g_env->FileStatusSize(path) >= 0;
+  if (g_env->Replace(copies.complete, path)) return true;
+  // What the failed replace left, read from the disk.
+  if (g_env->FileStatusSize(copies.complete) < 0) {
+    return g_env->FileStatusSize(path) >= 0;  // moved in after all
+  }
+  // Where the old file is whole in its place, or there was none, the state
+  // before the save is back without the copy. A replace that took the old
+  // file with it leaves the copy the only whole content, for the next
+  // command to put in place.
+  if (g_env->FileStatusSize(path) >= 0 || !had_file) {
+    g_env->Remove(copies.complete);
+  }
   return false;
+}
+
+bool Delete(const char* path) {
+  Copies copies;
+  if (!copies.Name(path)) return false;
+  const char* names[] = {copies.complete, copies.partial, path};
+  bool none_left = true;
+  for (const char* name : names) {
+    g_env->Remove(name);
+    if (g_env->FileStatusSize(name) >= 0) none_left = false;
+  }
+  return none_left;
 }
 
 }  // namespace System

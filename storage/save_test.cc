@@ -238,9 +238,10 @@ TEST_F(SaveTest, LeftoverOfAKilledWriterIsRemoved) {
   EXPECT_EQ(folder_.List(), V{"f.dat"});
 }
 
-// A name too long to take the suffix gets a short temporary name beside
-// it, the same on every call, so a leftover of it is found again.
-TEST_F(SaveTest, LongNameGetsAShortTemporaryName) {
+// Every copy is named after its own target alone: a name too long to take
+// the copies' suffix fails with nothing made, and no shared short name
+// stands in for it.
+TEST_F(SaveTest, NameTooLongForItsCopiesFails) {
 #ifdef _WIN32
   // Up against MAX_PATH with the full path.
   int room = 259 - static_cast<int>(std::filesystem::absolute(
@@ -251,16 +252,118 @@ TEST_F(SaveTest, LongNameGetsAShortTemporaryName) {
 #else
   const std::string name(250, 'n');
 #endif
-  ASSERT_TRUE(Save(name, "first"));
-  ASSERT_TRUE(Save(name, "second"));
-  ASSERT_EQ(env_.temps_created.size(), 2u);
-  EXPECT_EQ(env_.temps_created[0], env_.temps_created[1]);
-  std::string temp = env_.temps_created[0];
-  std::string temp_name = temp.substr(temp.find_last_of("/\\") + 1);
-  EXPECT_EQ(temp_name.size(), 15u) << temp_name;
-  EXPECT_EQ(temp_name.rfind("zvr", 0), 0u) << temp_name;
-  EXPECT_EQ(folder_.Read(name), "second");
-  EXPECT_EQ(folder_.List(), V{name});
+  EXPECT_FALSE(Save(name, "first"));
+  EXPECT_EQ(folder_.List(), V{});
+  EXPECT_TRUE(Save(name.substr(0, name.size() - 8), "fits"));
+  EXPECT_EQ(folder_.List(), V{name.substr(0, name.size() - 8)});
+}
+
+// A stop (a power cut) after any step of a save leaves the old or the new
+// content whole where the next operation finds it, and that operation
+// leaves nothing but the file behind.
+TEST_F(SaveTest, EveryStopLeavesTheOldOrTheNewContentWhole) {
+  const std::string kOld = "old content", kNew = "new content";
+  for (bool two_step : {false, true}) {
+    for (bool had_old : {true, false}) {
+      for (int stop = 1;; ++stop) {
+        folder_.Empty();
+        if (had_old) folder_.Put("f.dat", kOld);
+        int steps;
+        {
+          FakeEnv env;
+          env.two_step_replace = two_step;
+          env.stop_after_steps = stop;
+          Save("f.dat", kNew);
+          steps = env.steps;
+        }
+        if (steps < stop) break;  // the save ran to its end before the stop
+        std::string where = std::string(two_step ? "two-step" : "rename") +
+                            (had_old ? ", old file" : ", no file") +
+                            ", stop after step " + std::to_string(stop);
+        char* data = nullptr;
+        int32_t size = 0;
+        bool loaded = System::Load(folder_.Path("f.dat").c_str(), &data, &size);
+        std::string got = loaded ? std::string(data, size) : "";
+        env_.Free(data);
+        if (had_old) {
+          EXPECT_TRUE(loaded) << where;
+          EXPECT_TRUE(got == kOld || got == kNew) << where << ": " << got;
+        } else {
+          EXPECT_TRUE(got == kNew || (!loaded && size == -1)) << where;
+        }
+        EXPECT_TRUE(Save("f.dat", "third")) << where;
+        EXPECT_EQ(folder_.Read("f.dat"), "third") << where;
+        EXPECT_EQ(folder_.List(), V{"f.dat"}) << where;
+      }
+    }
+  }
+}
+
+// A failed replace is judged by what it left on the disk.
+TEST_F(SaveTest, EachWayAReplaceFails) {
+  struct Case {
+    const char* what;
+    FakeEnv::ReplaceFault fault;
+    bool saved;
+    V left;             // what the folder holds after the save
+    std::string next;   // what the next load reads
+  } cases[] = {
+      {"both kept", FakeEnv::kReplaceKeepsBoth, false, V{"f.dat"}, "old"},
+      {"old file lost", FakeEnv::kReplaceLosesTarget, false,
+       V{"f.dat.zvrnew"}, "new"},
+      {"moved, yet failed", FakeEnv::kReplaceFailsAfterMove, true, V{"f.dat"},
+       "new"},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    folder_.Put("f.dat", "old");
+    {
+      FakeEnv env;
+      env.replace_fault = c.fault;
+      EXPECT_EQ(Save("f.dat", "new"), c.saved) << c.what;
+    }
+    EXPECT_EQ(folder_.List(), c.left) << c.what;
+    char* data = nullptr;
+    int32_t size = 0;
+    EXPECT_TRUE(System::Load(folder_.Path("f.dat").c_str(), &data, &size))
+        << c.what;
+    EXPECT_EQ(std::string(data, data == nullptr ? 0 : size), c.next) << c.what;
+    env_.Free(data);
+    EXPECT_EQ(folder_.List(), V{"f.dat"}) << c.what;
+  }
+}
+
+// A complete copy that cannot take its place holds the only whole content:
+// the save refuses and keeps it.
+TEST_F(SaveTest, CompleteCopyThatCannotTakeItsPlaceIsKept) {
+  folder_.Put("f.dat.zvrnew", "whole");
+  env_.fail_replace = true;
+  EXPECT_FALSE(Save("f.dat", "other"));
+  EXPECT_EQ(folder_.List(), V{"f.dat.zvrnew"});
+  EXPECT_EQ(folder_.Read("f.dat.zvrnew"), "whole");
+}
+
+TEST_F(SaveTest, DeleteRemovesTheFileAndItsCopies) {
+  struct Case {
+    V before;
+    V after;  // what another target's files keep
+  } cases[] = {
+      {V{"f.dat"}, V{}},
+      {V{"f.dat", "f.dat.zvrtmp", "f.dat.zvrnew"}, V{}},
+      {V{"f.dat.zvrnew"}, V{}},
+      {V{}, V{}},
+      {V{"f.dat", "g.dat", "g.dat.zvrnew", "f.datx"},
+       V{"f.datx", "g.dat", "g.dat.zvrnew"}},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    for (const std::string& name : c.before) folder_.Put(name, "x");
+    EXPECT_TRUE(System::Delete(folder_.Path("f.dat").c_str()));
+    EXPECT_EQ(folder_.List(), c.after);
+  }
+  // A folder under the name is not removed: it is left, and reported.
+  folder_.Put("f.dat/inside", "x");
+  EXPECT_FALSE(System::Delete(folder_.Path("f.dat").c_str()));
 }
 
 #ifdef _WIN32
