@@ -84,7 +84,7 @@ void SaveBare(const char* path, const char* bytes, size_t size) {
   g_env->Write(file, bytes, size);
   g_env->Sync(file);
   g_env->Close(file);
-  g_env->Replace(temp.c_str(), path);
+  g_env->Replace(temp.c_str(), path, (std::string(path) + ".zvrold").c_str());
 }
 
 }  // namespace

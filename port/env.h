@@ -92,9 +92,14 @@ class Env {
   // Gives the file at from the name to, where no file is.
   virtual bool Rename(const char* from, const char* to) = 0;
   // Puts the complete file from in target's place, or at target when there
-  // is none. The new file keeps what the old one had: its attributes on
-  // Windows, its permission bits on POSIX (a new file gets the umask's).
-  virtual bool Replace(const char* from, const char* target) = 0;
+  // is none. The new file keeps what the old one had: its attributes,
+  // security and streams on Windows, its permission bits (and, run as root,
+  // its owner) on POSIX, where a symbolic link at target stays and the file
+  // it names is replaced. The old file may pass through the name old_copy
+  // on its way out, where a stop can leave it; it is gone once Replace
+  // succeeds.
+  virtual bool Replace(const char* from, const char* target,
+                       const char* old_copy) = 0;
   virtual void Remove(const char* path) = 0;
 
   // --- one file at a time across processes

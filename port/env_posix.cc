@@ -71,7 +71,8 @@ class PosixEnv final : public Env {
   void MakeFolder(const char* path) override;
   File* CreateNew(const char* path) override;
   bool Rename(const char* from, const char* to) override;
-  bool Replace(const char* from, const char* target) override;
+  bool Replace(const char* from, const char* target,
+               const char* old_copy) override;
   void Remove(const char* path) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
@@ -246,7 +247,7 @@ bool PosixEnv::Rename(const char* from, const char* to) {
          rename(old_name, new_name) == 0;
 }
 
-bool PosixEnv::Replace(const char* from, const char* target) {
+bool PosixEnv::Replace(const char* from, const char* target, const char*) {
   char host_from[4096], to[4096];
   if (!HostPath(from, host_from, sizeof host_from) ||
       !HostPath(target, to, sizeof to)) {

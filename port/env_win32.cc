@@ -70,7 +70,8 @@ class Win32Env final : public Env {
   void MakeFolder(const char* path) override;
   File* CreateNew(const char* path) override;
   bool Rename(const char* from, const char* to) override;
-  bool Replace(const char* from, const char* target) override;
+  bool Replace(const char* from, const char* target,
+               const char* old_copy) override;
   void Remove(const char* path) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
@@ -276,9 +277,12 @@ bool MoveReplacing(const char* from, const char* target) {
 ReplaceFileCall g_replaceFileCall;
 
 // ReplaceFile's error code, 0 on success.
-DWORD CallReplaceFile(const char* target, const char* from) {
-  if (g_replaceFileCall != NULL) return g_replaceFileCall(target, from);
-  if (::ReplaceFileA(target, from, NULL,
+DWORD CallReplaceFile(const char* target, const char* from,
+                      const char* old_copy) {
+  if (g_replaceFileCall != NULL) {
+    return g_replaceFileCall(target, from, old_copy);
+  }
+  if (::ReplaceFileA(target, from, old_copy,
                      REPLACEFILE_IGNORE_MERGE_ERRORS |
                          REPLACEFILE_IGNORE_ACL_ERRORS,
                      NULL, NULL)) {
@@ -287,16 +291,47 @@ DWORD CallReplaceFile(const char* target, const char* from) {
   return ::GetLastError();
 }
 
+// target with its file name spelt as the disk holds it, so that a replace
+// that removes the old file before the new one takes its name (wine's)
+// keeps the name's case. target itself when the name is not found.
+void DiskName(Env* env, const char* target, char* out) {
+  size_t length = strlen(target);
+  memcpy(out, target, length + 1);
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA(target, &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  ::FindClose(search);
+  size_t name = 0;
+  for (size_t i = 0; i < length; ++i) {
+    // The second byte of a two-byte character may equal a backslash.
+    if (env->IsLeadByte(static_cast<unsigned char>(target[i])) &&
+        i + 1 < length) {
+      ++i;
+    } else if (target[i] == '\\' || target[i] == '/' || target[i] == ':') {
+      name = i + 1;
+    }
+  }
+  size_t found_length = strlen(found.cFileName);
+  if (found_length != length - name ||
+      name + found_length + 1 > kFullPathCapacity) {
+    return;
+  }
+  memcpy(out + name, found.cFileName, found_length + 1);
+}
+
 }  // namespace
 
 void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
 
 // ReplaceFile keeps the old file's security, owner, streams, object ID,
-// compression and encryption, which a rename drops. Its error codes do not
-// say what it left everywhere (wine removes the old file before it moves
-// the new one and then reports ERROR_UNABLE_TO_MOVE_REPLACEMENT), so what
-// happened is read from the disk after each failure.
-bool Win32Env::Replace(const char* from, const char* target) {
+// compression and encryption, which a rename drops. It is given old_copy
+// as the backup's name: without one, wine moves the old file to a name of
+// its own choosing first, which a stop would leave behind. Its error codes
+// do not say what it left everywhere (wine's removes the old file before
+// it moves the new one and then reports ERROR_UNABLE_TO_MOVE_REPLACEMENT),
+// so what happened is read from the disk after each failure.
+bool Win32Env::Replace(const char* from, const char* target,
+                       const char* old_copy) {
   DWORD old = ::GetFileAttributesA(target);
   if (old == INVALID_FILE_ATTRIBUTES) return MoveReplacing(from, target);
   // A read-only file or a folder refuses at once: no reason to wait.
@@ -309,35 +344,46 @@ bool Win32Env::Replace(const char* from, const char* target) {
   if (!::SetFileAttributesA(from, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
     return false;
   }
+  char name[kFullPathCapacity];
+  if (strlen(target) >= sizeof name) return false;
+  DiskName(this, target, name);
   Retry retry;
   for (;;) {
     // The old file must be free to go first: a ReplaceFile that fails on it
-    // (wine's) leaves a file of its own beside it.
+    // (wine's) may leave a file of its own beside it.
     HANDLE probe = ::CreateFileA(
-        target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
       ::CloseHandle(probe);
-      error = CallReplaceFile(target, from);
-      if (error == 0) return true;
+      error = CallReplaceFile(name, from, old_copy);
     }
-    // The new file gone: in place after all, or lost with the old one.
-    if (!Exists(from)) return Exists(target);
-    // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
-    // new one only has to take its name.
-    if (!Exists(target)) return MoveReplacing(from, target);
-    // Both in place. The old file could not be removed, or someone has
-    // either open for a moment: worth another try.
-    if (error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
-      error = ERROR_SHARING_VIOLATION;
+    bool done;
+    if (error == 0) {
+      done = true;
+    } else if (!Exists(from)) {
+      // The new file gone: in place after all, or lost.
+      done = Exists(name);
+    } else if (!Exists(name)) {
+      // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
+      // new one only has to take its name.
+      done = MoveReplacing(from, name);
+    } else {
+      // Both in place. The old file could not be removed, or someone has
+      // either open for a moment: worth another try.
+      if (error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
+        error = ERROR_SHARING_VIOLATION;
+      }
+      if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+        if (retry.Again(error)) continue;
+        return false;
+      }
+      // A file system or share where ReplaceFile cannot work.
+      done = MoveReplacing(from, name);
     }
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
-      if (retry.Again(error)) continue;
-      return false;
-    }
-    // A file system or share where ReplaceFile cannot work.
-    return MoveReplacing(from, target);
+    if (done) Remove(old_copy);
+    return done;
   }
 }
 

@@ -194,7 +194,8 @@ bool FakeEnv::Rename(const char* from, const char* to) {
   return renamed;
 }
 
-bool FakeEnv::Replace(const char* from, const char* target) {
+bool FakeEnv::Replace(const char* from, const char* target,
+                      const char* old_copy) {
   if (locks_held == 0) ++unlocked_steps;
   ++replaces;
   if (fail_replace || Stopped()) return false;
@@ -204,26 +205,28 @@ bool FakeEnv::Replace(const char* from, const char* target) {
     case kReplaceKeepsBoth:
       return false;
     case kReplaceLosesTarget:
-      platform_->Remove(target);
+      platform_->Rename(target, old_copy);
       Step();
       return false;
     case kReplaceFailsAfterMove:
-      platform_->Replace(from, target);
+      platform_->Replace(from, target, old_copy);
       Step();
       return false;
   }
   if (!two_step_replace || platform_->FileStatusSize(target) < 0) {
-    bool replaced = platform_->Replace(from, target);
+    bool replaced = platform_->Replace(from, target, old_copy);
     Step();
     return replaced;
   }
-  // As on FAT: the old file goes, then the new one takes its name.
-  platform_->Remove(target);
+  bool moved = platform_->Rename(target, old_copy);
   Step();
-  if (Stopped()) return false;
-  bool renamed = platform_->Rename(from, target);
+  if (!moved || Stopped()) return false;
+  moved = platform_->Rename(from, target);
   Step();
-  return renamed;
+  if (!moved || Stopped()) return false;
+  platform_->Remove(old_copy);
+  Step();
+  return true;
 }
 
 void FakeEnv::Remove(const char* path) {

@@ -75,7 +75,8 @@ class FakeEnv : public Env {
   void MakeFolder(const char* path) override;
   File* CreateNew(const char* path) override;
   bool Rename(const char* from, const char* to) override;
-  bool Replace(const char* from, const char* target) override;
+  bool Replace(const char* from, const char* target,
+               const char* old_copy) override;
   void Remove(const char* path) override;
   bool override_status_size = false;
   int64_t status_size = 0;
@@ -91,11 +92,12 @@ class FakeEnv : public Env {
   enum ReplaceFault {
     kReplaceWorks,
     kReplaceKeepsBoth,       // fails; old file and new copy as they were
-    kReplaceLosesTarget,     // fails after the old file went
+    kReplaceLosesTarget,     // fails after the old file went to its copy
     kReplaceFailsAfterMove,  // the new file is in place, yet it fails
   };
   ReplaceFault replace_fault = kReplaceWorks;
-  // Replace an existing file in two steps, as on FAT: remove, then rename.
+  // Replace an existing file in steps, as on FAT and in wine: the old file
+  // to its old copy's name, the new one to its name, the old copy away.
   bool two_step_replace = false;
   // When above 0: the power fails after this many steps that change the
   // disk (creating, writing, flushing, closing, renaming, removing, each

@@ -5,9 +5,10 @@
 
 namespace zivra {
 
-// Does what ReplaceFile(target, from, no backup) would, or a part of it,
-// and gives its error code: 0 for success.
-typedef unsigned long (*ReplaceFileCall)(const char* target, const char* from);
+// Does what ReplaceFile(target, from, backup) would, or a part of it, and
+// gives its error code: 0 for success.
+typedef unsigned long (*ReplaceFileCall)(const char* target, const char* from,
+                                         const char* backup);
 
 // Null puts the system's own back.
 void SetReplaceFileCall(ReplaceFileCall call);

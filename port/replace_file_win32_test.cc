@@ -19,8 +19,9 @@ typedef std::vector<std::string> V;
 int g_calls;
 int g_busy_calls;  // the first this many calls meet a sharing violation
 
-unsigned long RealReplace(const char* target, const char* from) {
-  return ReplaceFileA(target, from, NULL, REPLACEFILE_IGNORE_MERGE_ERRORS,
+unsigned long RealReplace(const char* target, const char* from,
+                          const char* backup) {
+  return ReplaceFileA(target, from, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
                       NULL, NULL)
              ? 0
              : GetLastError();
@@ -28,7 +29,8 @@ unsigned long RealReplace(const char* target, const char* from) {
 
 struct Outcome {
   const char* what;
-  unsigned long (*act)(const char* target, const char* from);
+  unsigned long (*act)(const char* target, const char* from,
+                       const char* backup);
   bool replaced;
   V left;            // the folder afterwards
   std::string content;  // of f.dat afterwards
@@ -36,49 +38,53 @@ struct Outcome {
 
 const Outcome kOutcomes[] = {
     {"success",
-     [](const char* target, const char* from) { return RealReplace(target, from); },
+     [](const char* target, const char* from, const char* backup) {
+       return RealReplace(target, from, backup);
+     },
      true, V{"f.dat"}, "new"},
     {"old file removed, new one not moved (wine)",
-     [](const char* target, const char*) -> unsigned long {
+     [](const char* target, const char*, const char*) -> unsigned long {
        DeleteFileA(target);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
      },
      true, V{"f.dat"}, "new"},
-    {"old file renamed away, new one not moved",
-     [](const char* target, const char*) -> unsigned long {
-       MoveFileA(target, (std::string(target) + ".away").c_str());
+    {"old file to the backup, new one not moved",
+     [](const char* target, const char*, const char* backup) -> unsigned long {
+       MoveFileA(target, backup);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
      },
-     true, V{"f.dat", "f.dat.away"}, "new"},
+     true, V{"f.dat"}, "new"},
     {"old file could not be removed",
-     [](const char*, const char*) -> unsigned long {
+     [](const char*, const char*, const char*) -> unsigned long {
        return ERROR_UNABLE_TO_REMOVE_REPLACED;
      },
      false, V{"f.dat", "f.dat.zvrnew"}, "old"},
     {"busy twice, then done",
-     [](const char* target, const char* from) -> unsigned long {
+     [](const char* target, const char* from,
+        const char* backup) -> unsigned long {
        if (g_calls <= g_busy_calls) return ERROR_SHARING_VIOLATION;
-       return RealReplace(target, from);
+       return RealReplace(target, from, backup);
      },
      true, V{"f.dat"}, "new"},
     {"always denied",
-     [](const char*, const char*) -> unsigned long {
+     [](const char*, const char*, const char*) -> unsigned long {
        return ERROR_ACCESS_DENIED;
      },
      false, V{"f.dat", "f.dat.zvrnew"}, "old"},
     {"not supported here: the move instead",
-     [](const char*, const char*) -> unsigned long {
+     [](const char*, const char*, const char*) -> unsigned long {
        return ERROR_INVALID_FUNCTION;
      },
      true, V{"f.dat"}, "new"},
     {"done, yet an error",
-     [](const char* target, const char* from) -> unsigned long {
-       RealReplace(target, from);
+     [](const char* target, const char* from,
+        const char* backup) -> unsigned long {
+       RealReplace(target, from, backup);
        return ERROR_INVALID_FUNCTION;
      },
      true, V{"f.dat"}, "new"},
     {"both lost",
-     [](const char* target, const char* from) -> unsigned long {
+     [](const char* target, const char* from, const char*) -> unsigned long {
        DeleteFileA(target);
        DeleteFileA(from);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
@@ -104,12 +110,14 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
     g_calls = 0;
     g_busy_calls = 2;
     g_outcome = &o;
-    SetReplaceFileCall([](const char* target, const char* from) {
-      ++g_calls;
-      return g_outcome->act(target, from);
-    });
+    SetReplaceFileCall(
+        [](const char* target, const char* from, const char* backup) {
+          ++g_calls;
+          return g_outcome->act(target, from, backup);
+        });
     EXPECT_EQ(Env::Default()->Replace(folder_.Path("f.dat.zvrnew").c_str(),
-                                      target.c_str()),
+                                      target.c_str(),
+                                      folder_.Path("f.dat.zvrold").c_str()),
               o.replaced)
         << o.what;
     EXPECT_GE(g_calls, 1) << o.what;
@@ -129,15 +137,42 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
 TEST_F(ReplaceFileTest, NoOldFileIsARename) {
   folder_.Put("f.dat.zvrnew", "new");
   g_calls = 0;
-  SetReplaceFileCall([](const char*, const char*) -> unsigned long {
-    ++g_calls;
-    return ERROR_INVALID_FUNCTION;
-  });
+  SetReplaceFileCall(
+      [](const char*, const char*, const char*) -> unsigned long {
+        ++g_calls;
+        return ERROR_INVALID_FUNCTION;
+      });
   EXPECT_TRUE(Env::Default()->Replace(folder_.Path("f.dat.zvrnew").c_str(),
-                                      folder_.Path("f.dat").c_str()));
+                                      folder_.Path("f.dat").c_str(),
+                                      folder_.Path("f.dat.zvrold").c_str()));
   EXPECT_EQ(g_calls, 0);
   EXPECT_EQ(folder_.List(), V{"f.dat"});
   EXPECT_EQ(folder_.Read("f.dat"), "new");
+}
+
+// Another spelling of the file's name replaces the file under the name it
+// has, whichever way the replace goes.
+TEST_F(ReplaceFileTest, NameKeepsItsSpelling) {
+  for (const Outcome& o : kOutcomes) {
+    if (!o.replaced) continue;
+    folder_.Empty();
+    folder_.Put("list.dat", "old");
+    folder_.Put("LIST.DAT.zvrnew", "new");
+    g_calls = 0;
+    g_outcome = &o;
+    SetReplaceFileCall(
+        [](const char* target, const char* from, const char* backup) {
+          ++g_calls;
+          return g_outcome->act(target, from, backup);
+        });
+    EXPECT_TRUE(Env::Default()->Replace(
+        folder_.Path("LIST.DAT.zvrnew").c_str(),
+        folder_.Path("LIST.DAT").c_str(),
+        folder_.Path("LIST.DAT.zvrold").c_str()))
+        << o.what;
+    EXPECT_EQ(folder_.List(), V{"list.dat"}) << o.what;
+    EXPECT_EQ(folder_.Read("list.dat"), "new") << o.what;
+  }
 }
 
 }  // namespace

@@ -23,17 +23,28 @@ bool Suffixed(const char* target, const char* suffix, char* out) {
 
 bool Copies::Name(const char* target) {
   return Suffixed(target, ".zvrtmp", partial) &&
-         Suffixed(target, ".zvrnew", complete);
+         Suffixed(target, ".zvrnew", complete) &&
+         Suffixed(target, ".zvrold", old);
 }
 
 bool SettleCopies(const char* target, const Copies& copies,
                   bool remove_partial) {
   if (remove_partial) g_env->Remove(copies.partial);
-  if (g_env->FileStatusSize(copies.complete) < 0) return true;
+  bool settled = true;
   // The replace that left it may have been one that reported a failure:
   // its content is whole all the same, and newer than the target's.
-  if (g_env->Replace(copies.complete, target)) return true;
-  return g_env->FileStatusSize(copies.complete) < 0;
+  if (g_env->FileStatusSize(copies.complete) >= 0) {
+    settled = g_env->Replace(copies.complete, target, copies.old) ||
+              g_env->FileStatusSize(copies.complete) < 0;
+  }
+  if (g_env->FileStatusSize(copies.old) >= 0) {
+    if (g_env->FileStatusSize(target) >= 0) {
+      g_env->Remove(copies.old);
+    } else if (settled) {
+      g_env->Rename(copies.old, target);  // the one whole content left
+    }
+  }
+  return settled;
 }
 
 }  // namespace zivra

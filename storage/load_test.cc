@@ -106,6 +106,27 @@ TEST_F(LoadTest, CompleteCopyOfAMissingFile) {
             (std::vector<std::string>{"f.dat", "f.dat.zvrtmp"}));
 }
 
+// The old copy that a replace stopped midway left: superseded by a file in
+// place, the one whole content without one.
+TEST_F(LoadTest, OldCopyBesideTheFile) {
+  struct Case {
+    std::vector<std::string> before;
+    const char* content;
+  } cases[] = {
+      {{"f.dat", "f.dat.zvrold"}, "f.dat"},
+      {{"f.dat.zvrold"}, "f.dat.zvrold"},
+      {{"f.dat.zvrnew", "f.dat.zvrold"}, "f.dat.zvrnew"},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    for (const std::string& name : c.before) folder_.Put(name, name);
+    std::string got;
+    EXPECT_TRUE(Load("f.dat", &got)) << c.content;
+    EXPECT_EQ(got, c.content);
+    EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"}) << c.content;
+  }
+}
+
 TEST_F(LoadTest, FileThatGrewGivesTheSizeFirstFound) {
   folder_.Put("f.dat", "0123456789");
   env_.override_status_size = true;

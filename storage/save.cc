@@ -118,25 +118,26 @@ bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
     return false;
   }
   bool had_file = g_env->FileStatusSize(path) >= 0;
-  if (g_env->Replace(copies.complete, path)) return true;
-  // What the failed replace left, read from the disk.
-  if (g_env->FileStatusSize(copies.complete) < 0) {
-    return g_env->FileStatusSize(path) >= 0;  // moved in after all
+  if (g_env->Replace(copies.complete, path, copies.old)) return true;
+  // What the failed replace left, read from the disk. With the file in
+  // place, either the new copy went in after all, or the old file is whole
+  // there; where there was none, the state before the save is back without
+  // the copy. A replace that took the old file with it leaves the new copy
+  // the one whole content, for the next command to put in place.
+  bool moved_in = g_env->FileStatusSize(copies.complete) < 0;
+  if (g_env->FileStatusSize(path) >= 0) {
+    if (!moved_in) g_env->Remove(copies.complete);
+    g_env->Remove(copies.old);
+    return moved_in;
   }
-  // Where the old file is whole in its place, or there was none, the state
-  // before the save is back without the copy. A replace that took the old
-  // file with it leaves the copy the only whole content, for the next
-  // command to put in place.
-  if (g_env->FileStatusSize(path) >= 0 || !had_file) {
-    g_env->Remove(copies.complete);
-  }
+  if (!had_file && !moved_in) g_env->Remove(copies.complete);
   return false;
 }
 
 bool Delete(const char* path) {
   Copies copies;
   if (!copies.Name(path)) return false;
-  const char* names[] = {copies.complete, copies.partial, path};
+  const char* names[] = {copies.complete, copies.old, copies.partial, path};
   bool none_left = true;
   for (const char* name : names) {
     g_env->Remove(name);

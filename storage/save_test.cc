@@ -310,7 +310,7 @@ TEST_F(SaveTest, EachWayAReplaceFails) {
   } cases[] = {
       {"both kept", FakeEnv::kReplaceKeepsBoth, false, V{"f.dat"}, "old"},
       {"old file lost", FakeEnv::kReplaceLosesTarget, false,
-       V{"f.dat.zvrnew"}, "new"},
+       V{"f.dat.zvrnew", "f.dat.zvrold"}, "new"},
       {"moved, yet failed", FakeEnv::kReplaceFailsAfterMove, true, V{"f.dat"},
        "new"},
   };
@@ -349,7 +349,7 @@ TEST_F(SaveTest, DeleteRemovesTheFileAndItsCopies) {
     V after;  // what another target's files keep
   } cases[] = {
       {V{"f.dat"}, V{}},
-      {V{"f.dat", "f.dat.zvrtmp", "f.dat.zvrnew"}, V{}},
+      {V{"f.dat", "f.dat.zvrtmp", "f.dat.zvrnew", "f.dat.zvrold"}, V{}},
       {V{"f.dat.zvrnew"}, V{}},
       {V{}, V{}},
       {V{"f.dat", "g.dat", "g.dat.zvrnew", "f.datx"},
