@@ -13,14 +13,17 @@ bool Load(const char* path, char** data, int32_t* size) {
 bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   *data = nullptr;
   if (room < 0) room = 0;
-  // A replace stopped midway may have left the only whole content beside a
-  // missing file: that is no missing file.
-  Copies copies;
-  bool settled = !copies.Name(path) || SettleCopies(path, copies, false);
   int64_t status = g_env->FileStatusSize(path);
-  if (status < 0 && !settled) {
-    *size = 0;
-    return false;
+  // A replace stopped midway may have left the only whole content beside a
+  // missing file: that is no missing file. Beside a file in place, the
+  // copies wait for the next writer, and a reader changes nothing.
+  if (status < 0) {
+    Copies copies;
+    if (copies.Name(path) && !SettleCopies(path, copies, false)) {
+      *size = 0;
+      return false;
+    }
+    status = g_env->FileStatusSize(path);
   }
   if (status < 0) {
     *size = -1;

@@ -106,16 +106,20 @@ TEST_F(LoadTest, CompleteCopyOfAMissingFile) {
             (std::vector<std::string>{"f.dat", "f.dat.zvrtmp"}));
 }
 
-// The old copy that a replace stopped midway left: superseded by a file in
-// place, the one whole content without one.
-TEST_F(LoadTest, OldCopyBesideTheFile) {
+// The copies a replace stopped midway left: beside a missing file they are
+// settled, the newest whole content taking its place; beside a file in
+// place a reader reads that file and leaves them to the next writer.
+TEST_F(LoadTest, CopiesBesideTheFile) {
+  typedef std::vector<std::string> V;
   struct Case {
-    std::vector<std::string> before;
+    V before;
     const char* content;
+    V after;
   } cases[] = {
-      {{"f.dat", "f.dat.zvrold"}, "f.dat"},
-      {{"f.dat.zvrold"}, "f.dat.zvrold"},
-      {{"f.dat.zvrnew", "f.dat.zvrold"}, "f.dat.zvrnew"},
+      {{"f.dat", "f.dat.zvrold"}, "f.dat", {"f.dat", "f.dat.zvrold"}},
+      {{"f.dat", "f.dat.zvrnew"}, "f.dat", {"f.dat", "f.dat.zvrnew"}},
+      {{"f.dat.zvrold"}, "f.dat.zvrold", {"f.dat"}},
+      {{"f.dat.zvrnew", "f.dat.zvrold"}, "f.dat.zvrnew", {"f.dat"}},
   };
   for (const Case& c : cases) {
     folder_.Empty();
@@ -123,7 +127,7 @@ TEST_F(LoadTest, OldCopyBesideTheFile) {
     std::string got;
     EXPECT_TRUE(Load("f.dat", &got)) << c.content;
     EXPECT_EQ(got, c.content);
-    EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"}) << c.content;
+    EXPECT_EQ(folder_.List(), c.after) << c.content;
   }
 }
 
