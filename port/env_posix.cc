@@ -247,16 +247,52 @@ bool PosixEnv::Rename(const char* from, const char* to) {
          rename(old_name, new_name) == 0;
 }
 
+namespace {
+
+// The path of the file that host names through any symbolic links, into
+// out (4096 bytes); host itself when it is no link. False on a loop or a
+// path too long.
+bool FollowLinks(const char* host, char* out) {
+  const size_t kCapacity = 4096;
+  size_t length = strlen(host);
+  if (length + 1 > kCapacity) return false;
+  memcpy(out, host, length + 1);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat status;
+    if (lstat(out, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    char link[4096];
+    ssize_t n = readlink(out, link, sizeof link - 1);
+    if (n < 0) return false;
+    link[n] = '\0';
+    // A relative link is relative to the link's own folder.
+    const char* slash = strrchr(out, '/');
+    size_t folder = link[0] == '/' || slash == nullptr
+                        ? 0
+                        : static_cast<size_t>(slash - out) + 1;
+    if (folder + static_cast<size_t>(n) + 1 > kCapacity) return false;
+    memcpy(out + folder, link, static_cast<size_t>(n) + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+// A symbolic link at target stays: the file it names is replaced, which
+// works where both lie on one file system.
 bool PosixEnv::Replace(const char* from, const char* target, const char*) {
-  char host_from[4096], to[4096];
+  char host_from[4096], host_target[4096], to[4096];
   if (!HostPath(from, host_from, sizeof host_from) ||
-      !HostPath(target, to, sizeof to)) {
+      !HostPath(target, host_target, sizeof host_target) ||
+      !FollowLinks(host_target, to)) {
     return false;
   }
   struct stat old;
-  if (stat(to, &old) == 0 && S_ISREG(old.st_mode) &&
-      chmod(host_from, old.st_mode & 0777) != 0) {
-    return false;
+  if (stat(to, &old) == 0 && S_ISREG(old.st_mode)) {
+    if (chmod(host_from, old.st_mode & 0777) != 0) return false;
+    // Only root can give a file away; others keep their own as before.
+    if (geteuid() == 0 && chown(host_from, old.st_uid, old.st_gid) != 0) {
+      return false;
+    }
   }
   if (rename(host_from, to) != 0) return false;
   // The new name reaches the disk with the folder. The content is in place

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace zivra {
@@ -423,8 +425,68 @@ TEST_F(SaveTest, PermissionBits) {
     EXPECT_EQ(status.st_mode & 0777, c.want) << c.what;
   }
 }
-#endif
 
+// Run as root, the tool keeps the owner and group of the file it replaces.
+TEST_F(SaveTest, OwnerAndGroupKeptAsRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  folder_.Put("f.dat", "old");
+  ASSERT_EQ(chown(folder_.Path("f.dat").c_str(), 1234, 5678), 0);
+  EXPECT_TRUE(Save("f.dat", "new"));
+  struct stat status;
+  ASSERT_EQ(stat(folder_.Path("f.dat").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 1234u);
+  EXPECT_EQ(status.st_gid, 5678u);
+  EXPECT_EQ(folder_.Read("f.dat"), "new");
+}
+
+// A write through a symbolic link replaces the file it names and leaves the
+// link in place, through a chain of links, relative or absolute.
+TEST_F(SaveTest, SymbolicLinkStaysAndItsFileIsReplaced) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, points to
+  } cases[] = {
+      {"relative", {{"l.dat", "real/f.dat"}}},
+      {"absolute", {{"l.dat", "@real/f.dat"}}},
+      {"chain", {{"l.dat", "m.dat"}, {"m.dat", "real/f.dat"}}},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    folder_.Put("real/f.dat", "old");
+    for (const auto& link : c.links) {
+      std::string to = link.second[0] == '@'
+                           ? folder_.Path(link.second.substr(1))
+                           : link.second;
+      ASSERT_EQ(symlink(to.c_str(), folder_.Path(link.first).c_str()), 0);
+    }
+    EXPECT_TRUE(Save("l.dat", "new")) << c.what;
+    EXPECT_EQ(folder_.Read("real/f.dat"), "new") << c.what;
+    for (const auto& link : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path(link.first)))
+          << c.what;
+    }
+    // Nothing else beside the links or the file (List would follow links).
+    V names;
+    for (const char* folder : {"", "real"}) {
+      for (auto& entry :
+           std::filesystem::directory_iterator(folder_.Path(folder))) {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    V want{"f.dat", "l.dat", "real"};
+    if (c.links.size() > 1) want.insert(want.begin() + 2, "m.dat");
+    EXPECT_EQ(names, want) << c.what;
+  }
+  // A link to a missing file: the file is made where the link points.
+  folder_.Empty();
+  folder_.Put("real/keep", "");
+  ASSERT_EQ(symlink("real/f.dat", folder_.Path("l.dat").c_str()), 0);
+  EXPECT_TRUE(Save("l.dat", "made"));
+  EXPECT_EQ(folder_.Read("real/f.dat"), "made");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path("l.dat")));
+}
+#endif
 
 // Whichever allocation fails (the folder texts are built in one working
 // copy of the path), Save gives false before it requests a folder or opens
