@@ -27,6 +27,14 @@ typedef void* RegKey;
 struct File;
 struct FileLock;
 
+// What a path names.
+enum PathKind {
+  kMissing,    // nothing, nor a folder on the way
+  kFile,       // a regular file on a disk
+  kFolder,
+  kOtherKind,  // a device, a pipe, or what the status query did not tell
+};
+
 // The form of a text the registry gives: the ANSI code page's bytes, or the
 // registry's own UTF-16 units.
 enum TextForm { kBytes, kUtf16 };
@@ -78,14 +86,18 @@ class Env {
   // Files. Paths are the installer's byte texts.
   // Size from the file-status query, or -1 when the query fails.
   virtual int64_t FileStatusSize(const char* path) = 0;
-  // Binary read; others may read the file meanwhile but not write it.
+  // What is at path; a regular file's size in *size unless size is null.
+  virtual PathKind Kind(const char* path, int64_t* size) = 0;
+  // Binary read of a regular file (a device, pipe or folder does not open);
+  // others may read the file meanwhile but not write it.
   virtual File* OpenRead(const char* path) = 0;
   virtual size_t Read(File* file, void* bytes, size_t count) = 0;
   virtual size_t Write(File* file, const void* bytes, size_t count) = 0;
   // Flushes the run-time's buffers and the system's to the disk.
   virtual bool Sync(File* file) = 0;
   virtual bool Close(File* file) = 0;
-  // One-level folder creation; the outcome is not reported.
+  // One-level folder creation, on the disk once made; the outcome is not
+  // reported.
   virtual void MakeFolder(const char* path) = 0;
   // Creates a new file, unshared, for writing; null when one is there.
   virtual File* CreateNew(const char* path) = 0;

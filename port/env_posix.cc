@@ -63,6 +63,7 @@ class PosixEnv final : public Env {
   int AnsiToWide(const char* bytes, int32_t length, WChar* out,
                  int capacity) override;
   int64_t FileStatusSize(const char* path) override;
+  PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
@@ -196,13 +197,35 @@ int64_t PosixEnv::FileStatusSize(const char* path) {
   return status.st_size;
 }
 
+PathKind PosixEnv::Kind(const char* path, int64_t* size) {
+  if (size != nullptr) *size = 0;
+  char host[4096];
+  struct stat status;
+  if (!HostPath(path, host, sizeof host)) return kOtherKind;
+  if (stat(host, &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? kMissing : kOtherKind;
+  }
+  if (S_ISDIR(status.st_mode)) return kFolder;
+  if (!S_ISREG(status.st_mode)) return kOtherKind;
+  if (size != nullptr) *size = status.st_size;
+  return kFile;
+}
+
 File* PosixEnv::OpenRead(const char* path) {
   char host[4096];
   if (!HostPath(path, host, sizeof host)) return nullptr;
-  // A folder opens for reading on POSIX; the module expects the open to fail.
+  // Without waiting: a pipe's open would wait for a writer. What opened is
+  // then asked what it is, so that nothing can take its place meanwhile.
+  int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat status;
-  if (stat(host, &status) == 0 && S_ISDIR(status.st_mode)) return nullptr;
-  return reinterpret_cast<File*>(fopen(host, "rb"));
+  FILE* file = nullptr;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    file = fdopen(fd, "rb");
+  }
+  if (file == nullptr) close(fd);
+  return reinterpret_cast<File*>(file);
 }
 
 size_t PosixEnv::Read(File* file, void* bytes, size_t count) {
@@ -222,7 +245,17 @@ bool PosixEnv::Close(File* file) { return fclose(AsFile(file)) == 0; }
 
 void PosixEnv::MakeFolder(const char* path) {
   char host[4096];
-  if (HostPath(path, host, sizeof host)) mkdir(host, 0777);
+  if (!HostPath(path, host, sizeof host) || mkdir(host, 0777) != 0) return;
+  // The new name reaches the disk with its parent folder.
+  size_t length = strlen(host);
+  while (length > 1 && host[length - 1] == '/') host[--length] = '\0';
+  char parent[4096];
+  FolderOf(host, parent);
+  int fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
 }
 
 File* PosixEnv::CreateNew(const char* path) {

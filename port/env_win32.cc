@@ -62,6 +62,7 @@ class Win32Env final : public Env {
   int AnsiToWide(const char* bytes, int32_t length, WChar* out,
                  int capacity) override;
   int64_t FileStatusSize(const char* path) override;
+  PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
@@ -185,6 +186,28 @@ int64_t Win32Env::FileStatusSize(const char* path) {
   return (static_cast<int64_t>(status.nFileSizeHigh) << 32) | status.nFileSizeLow;
 }
 
+PathKind Win32Env::Kind(const char* path, int64_t* size) {
+  if (size != NULL) *size = 0;
+  WIN32_FILE_ATTRIBUTE_DATA status;
+  if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &status)) {
+    DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? kMissing
+               : kOtherKind;
+  }
+  if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return kFolder;
+  }
+  if ((status.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+    return kOtherKind;
+  }
+  if (size != NULL) {
+    *size = (static_cast<int64_t>(status.nFileSizeHigh) << 32) |
+            status.nFileSizeLow;
+  }
+  return kFile;
+}
+
 File* Win32Env::OpenRead(const char* path) {
   // A folder opens as access denied, which is not worth waiting for.
   DWORD attributes = ::GetFileAttributesA(path);
@@ -199,6 +222,11 @@ File* Win32Env::OpenRead(const char* path) {
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
+  // A device (CON, COM1) or a pipe opens too; only a disk file is read.
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return NULL;
+  }
   return reinterpret_cast<File*>(handle);
 }
 

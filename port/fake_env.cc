@@ -136,6 +136,15 @@ int64_t FakeEnv::FileStatusSize(const char* path) {
   return override_status_size && size >= 0 ? status_size : size;
 }
 
+PathKind FakeEnv::Kind(const char* path, int64_t* size) {
+  if (locks_held == 0) ++unlocked_steps;
+  PathKind kind = platform_->Kind(path, size);
+  if (override_status_size && kind == kFile && size != nullptr) {
+    *size = status_size;
+  }
+  return kind;
+}
+
 File* FakeEnv::OpenRead(const char* path) {
   if (locks_held == 0) ++unlocked_steps;
   return fail_open_read ? nullptr : platform_->OpenRead(path);

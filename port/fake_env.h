@@ -67,6 +67,7 @@ class FakeEnv : public Env {
 
   // --- files
   int64_t FileStatusSize(const char* path) override;
+  PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;

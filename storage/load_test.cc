@@ -1,4 +1,7 @@
 #include <string>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -85,6 +88,27 @@ TEST_F(LoadTest, FailuresAndTheirSizes) {
     EXPECT_EQ(size_, c.size) << c.what;
   }
   EXPECT_EQ(folder_.Read("f.dat"), "content") << "the loader never changes the file";
+}
+
+// Only a regular disk file is read: a device, a pipe or a folder is
+// refused at once, without waiting for a writer, and is no missing file.
+TEST_F(LoadTest, NonFilesAreRefused) {
+  folder_.Put("dir/inside", "x");
+#ifdef _WIN32
+  std::vector<std::string> paths = {folder_.Path("dir"), "NUL", "\\\\.\\NUL",
+                                    "CON"};
+#else
+  ASSERT_EQ(mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
+  std::vector<std::string> paths = {folder_.Path("dir"), folder_.Path("fifo"),
+                                    "/dev/null", "/dev/zero"};
+#endif
+  for (const std::string& path : paths) {
+    char* data = reinterpret_cast<char*>(1);
+    size_ = 12345;
+    EXPECT_FALSE(System::Load(path.c_str(), &data, &size_)) << path;
+    EXPECT_EQ(data, nullptr) << path;
+    EXPECT_EQ(size_, 0) << path;
+  }
 }
 
 // A missing file with a complete copy beside it: the copy takes its place

@@ -44,6 +44,18 @@ TEST(SaveFoldersTest, RequestedFolders) {
       {"\\Data\\f.dat", V{"\\Data\\"}},
       {"\\\\server\\share\\d\\f.dat",
        V{"\\\\server\\", "\\\\server\\share\\", "\\\\server\\share\\d\\"}},
+      // A control byte is a name's byte like any other, 0x01 included.
+      {"w\\\x01" "b\\f.dat", V{"w\\", "w\\\x01" "b\\"}},
+      {"w/\x01/f.dat", V{"w\\", "w\\\x01\\"}},
+      // Given with \\?\, a path is taken as it is: only backslashes cut it,
+      // and the prefix is no folder.
+      {"\\\\?\\C:\\t\\lpf\\f.dat",
+       V{"\\\\?\\C:\\t\\", "\\\\?\\C:\\t\\lpf\\"}},
+      {"\\\\?\\C:/t/lpf/f.dat", V{}},
+      {"\\\\?\\C:\\t/u\\f.dat", V{"\\\\?\\C:\\t/u\\"}},
+      {"\\\\?\\UNC\\server\\share\\f.dat",
+       V{"\\\\?\\UNC\\", "\\\\?\\UNC\\server\\",
+         "\\\\?\\UNC\\server\\share\\"}},
   };
   for (const Case& c : cases) {
     FakeEnv env;
@@ -83,7 +95,7 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
   // Short paths of the bytes that matter to the cut, against the folders
   // the tokenizer gives.
   std::mt19937 draw(3);
-  const char bytes[] = "ab\\/\":";
+  const char bytes[] = "ab\\/\":\x01";
   for (int round = 0; round < 20000; ++round) {
     std::string path(draw() % 13, 'a');
     for (char& c : path) c = bytes[draw() % (sizeof bytes - 1)];
