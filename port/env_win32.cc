@@ -43,6 +43,37 @@ class Retry {
   DWORD pause_ = 10;
 };
 
+// The one step every file and folder call takes: the installer's byte text
+// turned into the text the system's wide calls take, converted exactly (no
+// best-fit character, so no other file is reached). Null when the text has
+// no such form or memory ran out.
+WCHAR* ToSystemPath(const char* path) {
+  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1,
+                                    NULL, 0);
+  if (units <= 0) return NULL;
+  WCHAR* wide = static_cast<WCHAR*>(malloc(units * sizeof(WCHAR)));
+  if (wide != NULL &&
+      ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide,
+                            units) != units) {
+    free(wide);
+    wide = NULL;
+  }
+  return wide;
+}
+
+class SystemPath {
+ public:
+  explicit SystemPath(const char* path) : wide_(ToSystemPath(path)) {}
+  ~SystemPath() { free(wide_); }
+  bool ok() const { return wide_ != NULL; }
+  WCHAR* get() const { return wide_; }
+
+ private:
+  SystemPath(const SystemPath&) = delete;
+  SystemPath& operator=(const SystemPath&) = delete;
+  WCHAR* wide_;
+};
+
 // Room for the full path of any path an installer can pass.
 const DWORD kFullPathCapacity = 2400;
 
@@ -179,8 +210,12 @@ int Win32Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
 }
 
 int64_t Win32Env::FileStatusSize(const char* path) {
+  SystemPath name(path);
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &status)) return -1;
+  if (!name.ok() ||
+      !::GetFileAttributesExW(name.get(), GetFileExInfoStandard, &status)) {
+    return -1;
+  }
   // A folder has no size of its own, as the run-time's status query says.
   if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
   return (static_cast<int64_t>(status.nFileSizeHigh) << 32) | status.nFileSizeLow;
@@ -188,8 +223,10 @@ int64_t Win32Env::FileStatusSize(const char* path) {
 
 PathKind Win32Env::Kind(const char* path, int64_t* size) {
   if (size != NULL) *size = 0;
+  SystemPath name(path);
+  if (!name.ok()) return kOtherKind;
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &status)) {
+  if (!::GetFileAttributesExW(name.get(), GetFileExInfoStandard, &status)) {
     DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                ? kMissing
@@ -209,8 +246,10 @@ PathKind Win32Env::Kind(const char* path, int64_t* size) {
 }
 
 File* Win32Env::OpenRead(const char* path) {
+  SystemPath name(path);
+  if (!name.ok()) return NULL;
   // A folder opens as access denied, which is not worth waiting for.
-  DWORD attributes = ::GetFileAttributesA(path);
+  DWORD attributes = ::GetFileAttributesW(name.get());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return NULL;
@@ -218,7 +257,7 @@ File* Win32Env::OpenRead(const char* path) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL,
+    handle = ::CreateFileW(name.get(), GENERIC_READ, FILE_SHARE_READ, NULL,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
@@ -262,13 +301,18 @@ bool Win32Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0
 
 bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
-void Win32Env::MakeFolder(const char* path) { ::CreateDirectoryA(path, NULL); }
+void Win32Env::MakeFolder(const char* path) {
+  SystemPath name(path);
+  if (name.ok()) ::CreateDirectoryW(name.get(), NULL);
+}
 
 File* Win32Env::CreateNew(const char* path) {
+  SystemPath name(path);
+  if (!name.ok()) return NULL;
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+    handle = ::CreateFileW(name.get(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
@@ -276,25 +320,29 @@ File* Win32Env::CreateNew(const char* path) {
 }
 
 bool Win32Env::Rename(const char* from, const char* to) {
+  SystemPath old_name(from), new_name(to);
+  if (!old_name.ok() || !new_name.ok()) return false;
   Retry retry;
   do {
-    if (::MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return true;
+    if (::MoveFileExW(old_name.get(), new_name.get(), MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
   } while (retry.Again());
   return false;
 }
 
 namespace {
 
-bool Exists(const char* path) {
-  return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+bool Exists(const WCHAR* path) {
+  return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The rename that replaces: the new file takes the security of a new file
 // in the folder and none of the old one's streams.
-bool MoveReplacing(const char* from, const char* target) {
+bool MoveReplacing(const WCHAR* from, const WCHAR* target) {
   Retry retry;
   do {
-    if (::MoveFileExA(from, target,
+    if (::MoveFileExW(from, target,
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
@@ -305,12 +353,12 @@ bool MoveReplacing(const char* from, const char* target) {
 ReplaceFileCall g_replaceFileCall;
 
 // ReplaceFile's error code, 0 on success.
-DWORD CallReplaceFile(const char* target, const char* from,
-                      const char* old_copy) {
+DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
+                      const WCHAR* old_copy) {
   if (g_replaceFileCall != NULL) {
     return g_replaceFileCall(target, from, old_copy);
   }
-  if (::ReplaceFileA(target, from, old_copy,
+  if (::ReplaceFileW(target, from, old_copy,
                      REPLACEFILE_IGNORE_MERGE_ERRORS |
                          REPLACEFILE_IGNORE_ACL_ERRORS,
                      NULL, NULL)) {
@@ -319,32 +367,31 @@ DWORD CallReplaceFile(const char* target, const char* from,
   return ::GetLastError();
 }
 
-// target with its file name spelt as the disk holds it, so that a replace
-// that removes the old file before the new one takes its name (wine's)
-// keeps the name's case. target itself when the name is not found.
-void DiskName(Env* env, const char* target, char* out) {
-  size_t length = strlen(target);
-  memcpy(out, target, length + 1);
-  WIN32_FIND_DATAA found;
-  HANDLE search = ::FindFirstFileA(target, &found);
+// Spells target's file name as the disk holds it, so that a replace that
+// removes the old file before the new one takes its name (wine's) keeps the
+// name's case; target stays as it is when the name is not found.
+void SpellAsOnDisk(WCHAR* target) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(target, &found);
   if (search == INVALID_HANDLE_VALUE) return;
   ::FindClose(search);
-  size_t name = 0;
-  for (size_t i = 0; i < length; ++i) {
-    // The second byte of a two-byte character may equal a backslash.
-    if (env->IsLeadByte(static_cast<unsigned char>(target[i])) &&
-        i + 1 < length) {
-      ++i;
-    } else if (target[i] == '\\' || target[i] == '/' || target[i] == ':') {
-      name = i + 1;
-    }
+  size_t length = 0, name = 0;
+  for (; target[length] != 0; ++length) {
+    WCHAR unit = target[length];
+    if (unit == '\\' || unit == '/' || unit == ':') name = length + 1;
   }
-  size_t found_length = strlen(found.cFileName);
-  if (found_length != length - name ||
-      name + found_length + 1 > kFullPathCapacity) {
-    return;
+  size_t found_length = 0;
+  while (found.cFileName[found_length] != 0) ++found_length;
+  // Only another spelling of the same name: the same units, ASCII case
+  // folded.
+  if (found_length != length - name) return;
+  for (size_t i = 0; i < found_length; ++i) {
+    WCHAR a = found.cFileName[i], b = target[name + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<WCHAR>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<WCHAR>(b - 'A' + 'a');
+    if (a != b) return;
   }
-  memcpy(out + name, found.cFileName, found_length + 1);
+  memcpy(target + name, found.cFileName, found_length * sizeof(WCHAR));
 }
 
 }  // namespace
@@ -358,10 +405,14 @@ void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
 // do not say what it left everywhere (wine's removes the old file before
 // it moves the new one and then reports ERROR_UNABLE_TO_MOVE_REPLACEMENT),
 // so what happened is read from the disk after each failure.
-bool Win32Env::Replace(const char* from, const char* target,
-                       const char* old_copy) {
-  DWORD old = ::GetFileAttributesA(target);
-  if (old == INVALID_FILE_ATTRIBUTES) return MoveReplacing(from, target);
+bool Win32Env::Replace(const char* from_path, const char* target_path,
+                       const char* old_copy_path) {
+  SystemPath from(from_path), target(target_path), old_copy(old_copy_path);
+  if (!from.ok() || !target.ok() || !old_copy.ok()) return false;
+  DWORD old = ::GetFileAttributesW(target.get());
+  if (old == INVALID_FILE_ATTRIBUTES) {
+    return MoveReplacing(from.get(), target.get());
+  }
   // A read-only file or a folder refuses at once: no reason to wait.
   if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     return false;
@@ -369,34 +420,34 @@ bool Win32Env::Replace(const char* from, const char* target,
   // Set here too: not every ReplaceFile passes them on.
   DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_ARCHIVE);
-  if (!::SetFileAttributesA(from, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+  if (!::SetFileAttributesW(from.get(),
+                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
     return false;
   }
-  char name[kFullPathCapacity];
-  if (strlen(target) >= sizeof name) return false;
-  DiskName(this, target, name);
+  SpellAsOnDisk(target.get());
   Retry retry;
   for (;;) {
     // The old file must be free to go first: a ReplaceFile that fails on it
     // (wine's) may leave a file of its own beside it.
-    HANDLE probe = ::CreateFileA(
-        name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE probe = ::CreateFileW(
+        target.get(), DELETE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
       ::CloseHandle(probe);
-      error = CallReplaceFile(name, from, old_copy);
+      error = CallReplaceFile(target.get(), from.get(), old_copy.get());
     }
     bool done;
     if (error == 0) {
       done = true;
-    } else if (!Exists(from)) {
+    } else if (!Exists(from.get())) {
       // The new file gone: in place after all, or lost.
-      done = Exists(name);
-    } else if (!Exists(name)) {
+      done = Exists(target.get());
+    } else if (!Exists(target.get())) {
       // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
       // new one only has to take its name.
-      done = MoveReplacing(from, name);
+      done = MoveReplacing(from.get(), target.get());
     } else {
       // Both in place. The old file could not be removed, or someone has
       // either open for a moment: worth another try.
@@ -408,34 +459,40 @@ bool Win32Env::Replace(const char* from, const char* target,
         return false;
       }
       // A file system or share where ReplaceFile cannot work.
-      done = MoveReplacing(from, name);
+      done = MoveReplacing(from.get(), target.get());
     }
-    if (done) Remove(old_copy);
+    if (done) ::DeleteFileW(old_copy.get());
     return done;
   }
 }
 
 void Win32Env::Remove(const char* path) {
+  SystemPath name(path);
+  if (!name.ok()) return;
   Retry retry;
-  while (!::DeleteFileA(path) && retry.Again()) {
+  while (!::DeleteFileW(name.get()) && retry.Again()) {
   }
 }
 
 // The lock of a file is a named mutex whose name is a hash of the file's
-// full path, ASCII case folded as Windows compares names (folding the trail
-// byte of a two-byte character can only put two files under one lock).
-// Global\ reaches every session; a process that may not create objects
-// there uses its own session's, Local\.
+// full path as the file calls take it, ASCII case folded as Windows
+// compares names. Global\ reaches every session; a process that may not
+// create objects there uses its own session's, Local\.
 FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
-  char full[kFullPathCapacity];
-  DWORD length = ::GetFullPathNameA(path, sizeof full, full, NULL);
-  const char* name = length > 0 && length < sizeof full ? full : path;
-  uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const char* at = name; *at != '\0'; ++at) {
-    char c = *at == '/' ? '\\' : *at;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  SystemPath name(path);
+  if (!name.ok()) return NULL;
+  WCHAR* full = static_cast<WCHAR*>(malloc(kFullPathCapacity * sizeof(WCHAR)));
+  if (full == NULL) return NULL;
+  DWORD length = ::GetFullPathNameW(name.get(), kFullPathCapacity, full, NULL);
+  const WCHAR* text = length > 0 && length < kFullPathCapacity ? full : name.get();
+  uint64_t hash = 14695981039346656037ULL;  // FNV-1a of the units' bytes
+  for (const WCHAR* at = text; *at != 0; ++at) {
+    WCHAR c = *at == '/' ? '\\' : *at;
+    if (c >= 'A' && c <= 'Z') c = static_cast<WCHAR>(c - 'A' + 'a');
+    hash = (hash ^ (c & 0xff)) * 1099511628211ULL;
+    if (c > 0xff) hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
+  free(full);
   char global[] = "Global\\ZivraNsisPlugin-0123456789abcdef";
   char* digits = global + sizeof global - 17;
   for (int i = 15; i >= 0; --i, hash >>= 4) {

@@ -7,8 +7,10 @@ namespace zivra {
 
 // Does what ReplaceFile(target, from, backup) would, or a part of it, and
 // gives its error code: 0 for success.
-typedef unsigned long (*ReplaceFileCall)(const char* target, const char* from,
-                                         const char* backup);
+// Paths come as the system's wide calls take them.
+typedef unsigned long (*ReplaceFileCall)(const wchar_t* target,
+                                         const wchar_t* from,
+                                         const wchar_t* backup);
 
 // Null puts the system's own back.
 void SetReplaceFileCall(ReplaceFileCall call);

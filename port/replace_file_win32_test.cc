@@ -19,9 +19,9 @@ typedef std::vector<std::string> V;
 int g_calls;
 int g_busy_calls;  // the first this many calls meet a sharing violation
 
-unsigned long RealReplace(const char* target, const char* from,
-                          const char* backup) {
-  return ReplaceFileA(target, from, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
+unsigned long RealReplace(const wchar_t* target, const wchar_t* from,
+                          const wchar_t* backup) {
+  return ReplaceFileW(target, from, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
                       NULL, NULL)
              ? 0
              : GetLastError();
@@ -29,8 +29,8 @@ unsigned long RealReplace(const char* target, const char* from,
 
 struct Outcome {
   const char* what;
-  unsigned long (*act)(const char* target, const char* from,
-                       const char* backup);
+  unsigned long (*act)(const wchar_t* target, const wchar_t* from,
+                       const wchar_t* backup);
   bool replaced;
   V left;            // the folder afterwards
   std::string content;  // of f.dat afterwards
@@ -38,55 +38,55 @@ struct Outcome {
 
 const Outcome kOutcomes[] = {
     {"success",
-     [](const char* target, const char* from, const char* backup) {
+     [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
        return RealReplace(target, from, backup);
      },
      true, V{"f.dat"}, "new"},
     {"old file removed, new one not moved (wine)",
-     [](const char* target, const char*, const char*) -> unsigned long {
-       DeleteFileA(target);
+     [](const wchar_t* target, const wchar_t*, const wchar_t*) -> unsigned long {
+       DeleteFileW(target);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
      },
      true, V{"f.dat"}, "new"},
     {"old file to the backup, new one not moved",
-     [](const char* target, const char*, const char* backup) -> unsigned long {
-       MoveFileA(target, backup);
+     [](const wchar_t* target, const wchar_t*, const wchar_t* backup) -> unsigned long {
+       MoveFileW(target, backup);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
      },
      true, V{"f.dat"}, "new"},
     {"old file could not be removed",
-     [](const char*, const char*, const char*) -> unsigned long {
+     [](const wchar_t*, const wchar_t*, const wchar_t*) -> unsigned long {
        return ERROR_UNABLE_TO_REMOVE_REPLACED;
      },
      false, V{"f.dat", "f.dat.zvrnew"}, "old"},
     {"busy twice, then done",
-     [](const char* target, const char* from,
-        const char* backup) -> unsigned long {
+     [](const wchar_t* target, const wchar_t* from,
+        const wchar_t* backup) -> unsigned long {
        if (g_calls <= g_busy_calls) return ERROR_SHARING_VIOLATION;
        return RealReplace(target, from, backup);
      },
      true, V{"f.dat"}, "new"},
     {"always denied",
-     [](const char*, const char*, const char*) -> unsigned long {
+     [](const wchar_t*, const wchar_t*, const wchar_t*) -> unsigned long {
        return ERROR_ACCESS_DENIED;
      },
      false, V{"f.dat", "f.dat.zvrnew"}, "old"},
     {"not supported here: the move instead",
-     [](const char*, const char*, const char*) -> unsigned long {
+     [](const wchar_t*, const wchar_t*, const wchar_t*) -> unsigned long {
        return ERROR_INVALID_FUNCTION;
      },
      true, V{"f.dat"}, "new"},
     {"done, yet an error",
-     [](const char* target, const char* from,
-        const char* backup) -> unsigned long {
+     [](const wchar_t* target, const wchar_t* from,
+        const wchar_t* backup) -> unsigned long {
        RealReplace(target, from, backup);
        return ERROR_INVALID_FUNCTION;
      },
      true, V{"f.dat"}, "new"},
     {"both lost",
-     [](const char* target, const char* from, const char*) -> unsigned long {
-       DeleteFileA(target);
-       DeleteFileA(from);
+     [](const wchar_t* target, const wchar_t* from, const wchar_t*) -> unsigned long {
+       DeleteFileW(target);
+       DeleteFileW(from);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
      },
      false, V{}, ""},
@@ -111,7 +111,7 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
     g_busy_calls = 2;
     g_outcome = &o;
     SetReplaceFileCall(
-        [](const char* target, const char* from, const char* backup) {
+        [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
         });
@@ -122,7 +122,9 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
         << o.what;
     EXPECT_GE(g_calls, 1) << o.what;
     EXPECT_EQ(folder_.List(), o.left) << o.what;
-    if (!o.content.empty()) EXPECT_EQ(folder_.Read("f.dat"), o.content) << o.what;
+    if (!o.content.empty()) {
+      EXPECT_EQ(folder_.Read("f.dat"), o.content) << o.what;
+    }
     // Whichever way the new file got in, it carries the old one's
     // attributes.
     if (o.replaced) {
@@ -138,7 +140,7 @@ TEST_F(ReplaceFileTest, NoOldFileIsARename) {
   folder_.Put("f.dat.zvrnew", "new");
   g_calls = 0;
   SetReplaceFileCall(
-      [](const char*, const char*, const char*) -> unsigned long {
+      [](const wchar_t*, const wchar_t*, const wchar_t*) -> unsigned long {
         ++g_calls;
         return ERROR_INVALID_FUNCTION;
       });
@@ -161,7 +163,7 @@ TEST_F(ReplaceFileTest, NameKeepsItsSpelling) {
     g_calls = 0;
     g_outcome = &o;
     SetReplaceFileCall(
-        [](const char* target, const char* from, const char* backup) {
+        [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
         });

@@ -256,16 +256,8 @@ TEST_F(SaveTest, LeftoverOfAKilledWriterIsRemoved) {
 // the copies' suffix fails with nothing made, and no shared short name
 // stands in for it.
 TEST_F(SaveTest, NameTooLongForItsCopiesFails) {
-#ifdef _WIN32
-  // Up against MAX_PATH with the full path.
-  int room = 259 - static_cast<int>(std::filesystem::absolute(
-                       std::filesystem::path(folder_.Path()))
-                       .string()
-                       .size()) - 1;
-  const std::string name(room, 'n');
-#else
+  // A name may have 255 units, a copy's has 7 more.
   const std::string name(250, 'n');
-#endif
   EXPECT_FALSE(Save(name, "first"));
   EXPECT_EQ(folder_.List(), V{});
   EXPECT_TRUE(Save(name.substr(0, name.size() - 8), "fits"));
