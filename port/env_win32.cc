@@ -474,6 +474,23 @@ void Win32Env::Remove(const char* path) {
   }
 }
 
+namespace {
+
+// The lock's mutex of the given Global\ name, or of its Local\ twin where
+// the process may not create objects in Global\.
+HANDLE OpenLockMutex(const char* global) {
+  HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
+  if (mutex != NULL) return mutex;
+  char local[64];
+  size_t length = strlen(global);
+  if (length + 1 > sizeof local || length < 7) return NULL;
+  memcpy(local, "Local\\", 6);
+  memcpy(local + 6, global + 7, length - 7 + 1);
+  return ::CreateMutexA(NULL, FALSE, local);
+}
+
+}  // namespace
+
 // The lock of a file is a named mutex whose name is a hash of the file's
 // full path as the file calls take it, ASCII case folded as Windows
 // compares names. Global\ reaches every session; a process that may not
@@ -498,18 +515,12 @@ FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
   for (int i = 15; i >= 0; --i, hash >>= 4) {
     digits[i] = "0123456789abcdef"[hash & 15];
   }
-  HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
-  if (mutex == NULL) {
-    char local[sizeof global];
-    memcpy(local, "Local\\", 6);
-    memcpy(local + 6, global + 7, sizeof global - 7);
-    mutex = ::CreateMutexA(NULL, FALSE, local);
-  }
+  HANDLE mutex = OpenLockMutex(global);
   if (mutex == NULL) return NULL;
   DWORD waited = ::WaitForSingleObject(
       mutex, wait_ms > 0 ? static_cast<DWORD>(wait_ms) : 0);
   // WAIT_ABANDONED: the holder was killed. The file is whole all the same,
-  // since every change takes its place in one replace.
+  // and the copies a killed replace left are the next command's to settle.
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     return reinterpret_cast<FileLock*>(mutex);
   }
