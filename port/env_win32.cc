@@ -1,6 +1,7 @@
-// The shipped environment: Win32 and the msvcrt run-time, byte variants only.
-// Files are Win32 handles: CreateFileA tells why an open failed, and the
-// handle calls cost the DLL fewer imports than the run-time's streams.
+// The shipped environment, Win32Env: Win32 and the msvcrt run-time. Files
+// are Win32 handles: CreateFile tells why an open failed, and the handle
+// calls cost the DLL fewer imports than the run-time's streams. The file
+// and folder calls are the wide ones, each path passing through SystemPath.
 #include "port/env.h"
 #include "port/replace_file_win32.h"
 
