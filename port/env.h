@@ -107,7 +107,8 @@ class Env {
   // is none. The new file keeps what the old one had: its attributes,
   // security and streams on Windows, its permission bits (and, run as root,
   // its owner) on POSIX, where a symbolic link at target stays and the file
-  // it names is replaced. The old file may pass through the name old_copy
+  // it names is replaced; on Windows a symbolic link at target is itself
+  // replaced by the new file. The old file may pass through the name old_copy
   // on its way out, where a stop can leave it; it is gone once Replace
   // succeeds.
   virtual bool Replace(const char* from, const char* target,
