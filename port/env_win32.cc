@@ -46,34 +46,36 @@ class Retry {
 
 // The one step every file and folder call takes: the installer's byte text
 // turned into the text the system's wide calls take, converted exactly (no
-// best-fit character, so no other file is reached). Null when the text has
-// no such form or memory ran out.
-WCHAR* ToSystemPath(const char* path) {
-  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1,
-                                    NULL, 0);
-  if (units <= 0) return NULL;
-  WCHAR* wide = static_cast<WCHAR*>(malloc(units * sizeof(WCHAR)));
-  if (wide != NULL &&
-      ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide,
-                            units) != units) {
-    free(wide);
-    wide = NULL;
-  }
-  return wide;
-}
-
-class SystemPath {
+// best-fit character, so no other file is reached). A class of the same
+// interface that also resolves long paths may take its place in the
+// typedef below.
+class ExactPath {
  public:
-  explicit SystemPath(const char* path) : wide_(ToSystemPath(path)) {}
-  ~SystemPath() { free(wide_); }
-  bool ok() const { return wide_ != NULL; }
-  WCHAR* get() const { return wide_; }
+  ExactPath() : text_(NULL) {}
+  ~ExactPath() { free(text_); }
+  // False when the text has no such form or memory ran out.
+  bool Set(const char* path) {
+    int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1,
+                                      NULL, 0);
+    if (units <= 0) return false;
+    text_ = static_cast<wchar_t*>(malloc(units * sizeof(wchar_t)));
+    if (text_ != NULL &&
+        ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, text_,
+                              units) != units) {
+      free(text_);
+      text_ = NULL;
+    }
+    return text_ != NULL;
+  }
+  const wchar_t* text() const { return text_; }
 
  private:
-  SystemPath(const SystemPath&) = delete;
-  SystemPath& operator=(const SystemPath&) = delete;
-  WCHAR* wide_;
+  ExactPath(const ExactPath&) = delete;
+  ExactPath& operator=(const ExactPath&) = delete;
+  wchar_t* text_;
 };
+
+typedef ExactPath SystemPath;
 
 // Room for the full path of any path an installer can pass.
 const DWORD kFullPathCapacity = 2400;
@@ -211,10 +213,10 @@ int Win32Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
 }
 
 int64_t Win32Env::FileStatusSize(const char* path) {
-  SystemPath name(path);
+  SystemPath name;
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!name.ok() ||
-      !::GetFileAttributesExW(name.get(), GetFileExInfoStandard, &status)) {
+  if (!name.Set(path) ||
+      !::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
     return -1;
   }
   // A folder has no size of its own, as the run-time's status query says.
@@ -224,10 +226,10 @@ int64_t Win32Env::FileStatusSize(const char* path) {
 
 PathKind Win32Env::Kind(const char* path, int64_t* size) {
   if (size != NULL) *size = 0;
-  SystemPath name(path);
-  if (!name.ok()) return kOtherKind;
+  SystemPath name;
+  if (!name.Set(path)) return kOtherKind;
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!::GetFileAttributesExW(name.get(), GetFileExInfoStandard, &status)) {
+  if (!::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
     DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                ? kMissing
@@ -247,10 +249,10 @@ PathKind Win32Env::Kind(const char* path, int64_t* size) {
 }
 
 File* Win32Env::OpenRead(const char* path) {
-  SystemPath name(path);
-  if (!name.ok()) return NULL;
+  SystemPath name;
+  if (!name.Set(path)) return NULL;
   // A folder opens as access denied, which is not worth waiting for.
-  DWORD attributes = ::GetFileAttributesW(name.get());
+  DWORD attributes = ::GetFileAttributesW(name.text());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return NULL;
@@ -258,7 +260,7 @@ File* Win32Env::OpenRead(const char* path) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileW(name.get(), GENERIC_READ, FILE_SHARE_READ, NULL,
+    handle = ::CreateFileW(name.text(), GENERIC_READ, FILE_SHARE_READ, NULL,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
@@ -303,17 +305,17 @@ bool Win32Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0
 bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
 void Win32Env::MakeFolder(const char* path) {
-  SystemPath name(path);
-  if (name.ok()) ::CreateDirectoryW(name.get(), NULL);
+  SystemPath name;
+  if (name.Set(path)) ::CreateDirectoryW(name.text(), NULL);
 }
 
 File* Win32Env::CreateNew(const char* path) {
-  SystemPath name(path);
-  if (!name.ok()) return NULL;
+  SystemPath name;
+  if (!name.Set(path)) return NULL;
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileW(name.get(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
+    handle = ::CreateFileW(name.text(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
@@ -321,11 +323,11 @@ File* Win32Env::CreateNew(const char* path) {
 }
 
 bool Win32Env::Rename(const char* from, const char* to) {
-  SystemPath old_name(from), new_name(to);
-  if (!old_name.ok() || !new_name.ok()) return false;
+  SystemPath old_name, new_name;
+  if (!old_name.Set(from) || !new_name.Set(to)) return false;
   Retry retry;
   do {
-    if (::MoveFileExW(old_name.get(), new_name.get(), MOVEFILE_WRITE_THROUGH)) {
+    if (::MoveFileExW(old_name.text(), new_name.text(), MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
   } while (retry.Again());
@@ -368,31 +370,47 @@ DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
   return ::GetLastError();
 }
 
-// Spells target's file name as the disk holds it, so that a replace that
-// removes the old file before the new one takes its name (wine's) keeps the
-// name's case; target stays as it is when the name is not found.
-void SpellAsOnDisk(WCHAR* target) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW(target, &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  ::FindClose(search);
+// A copy of target with its file name spelt as the disk holds it, so that a
+// replace that removes the old file before the new one takes its name
+// (wine's) keeps the name's case; target as it is when the name is not
+// found. Null when memory ran out.
+class SpelledAsOnDisk {
+ public:
+  explicit SpelledAsOnDisk(const WCHAR* target);
+  ~SpelledAsOnDisk() { free(text_); }
+  const WCHAR* get() const { return text_; }
+
+ private:
+  SpelledAsOnDisk(const SpelledAsOnDisk&) = delete;
+  SpelledAsOnDisk& operator=(const SpelledAsOnDisk&) = delete;
+  WCHAR* text_;
+};
+
+SpelledAsOnDisk::SpelledAsOnDisk(const WCHAR* given) : text_(NULL) {
   size_t length = 0, name = 0;
-  for (; target[length] != 0; ++length) {
-    WCHAR unit = target[length];
+  for (; given[length] != 0; ++length) {
+    WCHAR unit = given[length];
     if (unit == '\\' || unit == '/' || unit == ':') name = length + 1;
   }
+  text_ = static_cast<WCHAR*>(malloc((length + 1) * sizeof(WCHAR)));
+  if (text_ == NULL) return;
+  memcpy(text_, given, (length + 1) * sizeof(WCHAR));
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(given, &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  ::FindClose(search);
   size_t found_length = 0;
   while (found.cFileName[found_length] != 0) ++found_length;
   // Only another spelling of the same name: the same units, ASCII case
   // folded.
   if (found_length != length - name) return;
   for (size_t i = 0; i < found_length; ++i) {
-    WCHAR a = found.cFileName[i], b = target[name + i];
+    WCHAR a = found.cFileName[i], b = given[name + i];
     if (a >= 'A' && a <= 'Z') a = static_cast<WCHAR>(a - 'A' + 'a');
     if (b >= 'A' && b <= 'Z') b = static_cast<WCHAR>(b - 'A' + 'a');
     if (a != b) return;
   }
-  memcpy(target + name, found.cFileName, found_length * sizeof(WCHAR));
+  memcpy(text_ + name, found.cFileName, found_length * sizeof(WCHAR));
 }
 
 }  // namespace
@@ -408,11 +426,14 @@ void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
 // so what happened is read from the disk after each failure.
 bool Win32Env::Replace(const char* from_path, const char* target_path,
                        const char* old_copy_path) {
-  SystemPath from(from_path), target(target_path), old_copy(old_copy_path);
-  if (!from.ok() || !target.ok() || !old_copy.ok()) return false;
-  DWORD old = ::GetFileAttributesW(target.get());
+  SystemPath from, given, old_copy;
+  if (!from.Set(from_path) || !given.Set(target_path) ||
+      !old_copy.Set(old_copy_path)) {
+    return false;
+  }
+  DWORD old = ::GetFileAttributesW(given.text());
   if (old == INVALID_FILE_ATTRIBUTES) {
-    return MoveReplacing(from.get(), target.get());
+    return MoveReplacing(from.text(), given.text());
   }
   // A read-only file or a folder refuses at once: no reason to wait.
   if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
@@ -421,11 +442,12 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
   // Set here too: not every ReplaceFile passes them on.
   DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_ARCHIVE);
-  if (!::SetFileAttributesW(from.get(),
+  if (!::SetFileAttributesW(from.text(),
                             kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
     return false;
   }
-  SpellAsOnDisk(target.get());
+  SpelledAsOnDisk target(given.text());
+  if (target.get() == NULL) return false;
   Retry retry;
   for (;;) {
     // The old file must be free to go first: a ReplaceFile that fails on it
@@ -437,18 +459,18 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
       ::CloseHandle(probe);
-      error = CallReplaceFile(target.get(), from.get(), old_copy.get());
+      error = CallReplaceFile(target.get(), from.text(), old_copy.text());
     }
     bool done;
     if (error == 0) {
       done = true;
-    } else if (!Exists(from.get())) {
+    } else if (!Exists(from.text())) {
       // The new file gone: in place after all, or lost.
       done = Exists(target.get());
     } else if (!Exists(target.get())) {
       // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
       // new one only has to take its name.
-      done = MoveReplacing(from.get(), target.get());
+      done = MoveReplacing(from.text(), target.get());
     } else {
       // Both in place. The old file could not be removed, or someone has
       // either open for a moment: worth another try.
@@ -460,18 +482,18 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
         return false;
       }
       // A file system or share where ReplaceFile cannot work.
-      done = MoveReplacing(from.get(), target.get());
+      done = MoveReplacing(from.text(), target.get());
     }
-    if (done) ::DeleteFileW(old_copy.get());
+    if (done) ::DeleteFileW(old_copy.text());
     return done;
   }
 }
 
 void Win32Env::Remove(const char* path) {
-  SystemPath name(path);
-  if (!name.ok()) return;
+  SystemPath name;
+  if (!name.Set(path)) return;
   Retry retry;
-  while (!::DeleteFileW(name.get()) && retry.Again()) {
+  while (!::DeleteFileW(name.text()) && retry.Again()) {
   }
 }
 
@@ -490,19 +512,11 @@ HANDLE OpenLockMutex(const char* global) {
   return ::CreateMutexA(NULL, FALSE, local);
 }
 
-}  // namespace
-
 // The lock of a file is a named mutex whose name is a hash of the file's
 // full path as the file calls take it, ASCII case folded as Windows
 // compares names. Global\ reaches every session; a process that may not
 // create objects there uses its own session's, Local\.
-FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
-  SystemPath name(path);
-  if (!name.ok()) return NULL;
-  WCHAR* full = static_cast<WCHAR*>(malloc(kFullPathCapacity * sizeof(WCHAR)));
-  if (full == NULL) return NULL;
-  DWORD length = ::GetFullPathNameW(name.get(), kFullPathCapacity, full, NULL);
-  const WCHAR* text = length > 0 && length < kFullPathCapacity ? full : name.get();
+FileLock* LockFullPath(const WCHAR* text, int wait_ms) {
   uint64_t hash = 14695981039346656037ULL;  // FNV-1a of the units' bytes
   for (const WCHAR* at = text; *at != 0; ++at) {
     WCHAR c = *at == '/' ? '\\' : *at;
@@ -510,7 +524,6 @@ FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
     hash = (hash ^ (c & 0xff)) * 1099511628211ULL;
     if (c > 0xff) hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
-  free(full);
   char global[] = "Global\\ZivraNsisPlugin-0123456789abcdef";
   char* digits = global + sizeof global - 17;
   for (int i = 15; i >= 0; --i, hash >>= 4) {
@@ -529,11 +542,29 @@ FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
   return NULL;
 }
 
-void Win32Env::UnlockFile(FileLock* lock) {
+void UnlockFullPath(FileLock* lock) {
   HANDLE mutex = reinterpret_cast<HANDLE>(lock);
   ::ReleaseMutex(mutex);
   ::CloseHandle(mutex);
 }
+
+}  // namespace
+
+// The lock takes the full path of the text the file calls take, so that two
+// spellings of one file share it.
+FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
+  SystemPath name;
+  if (!name.Set(path)) return NULL;
+  WCHAR* full = static_cast<WCHAR*>(malloc(kFullPathCapacity * sizeof(WCHAR)));
+  if (full == NULL) return NULL;
+  DWORD length = ::GetFullPathNameW(name.text(), kFullPathCapacity, full, NULL);
+  FileLock* lock = LockFullPath(
+      length > 0 && length < kFullPathCapacity ? full : name.text(), wait_ms);
+  free(full);
+  return lock;
+}
+
+void Win32Env::UnlockFile(FileLock* lock) { UnlockFullPath(lock); }
 
 int64_t Win32Env::Now() { return _time64(NULL); }
 
