@@ -323,7 +323,8 @@ bool PosixEnv::Replace(const char* from, const char* target, const char*) {
   if (stat(to, &old) == 0 && S_ISREG(old.st_mode)) {
     if (chmod(host_from, old.st_mode & 0777) != 0) return false;
     // Only root can give a file away; others keep their own as before.
-    if (geteuid() == 0 && chown(host_from, old.st_uid, old.st_gid) != 0) {
+    if (geteuid() == 0 && (old.st_uid != 0 || old.st_gid != getegid()) &&
+        chown(host_from, old.st_uid, old.st_gid) != 0) {
       return false;
     }
   }
