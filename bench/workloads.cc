@@ -77,13 +77,14 @@ class Loaded {
 };
 
 void SaveBare(const char* path, const char* bytes, size_t size) {
-  char temp[kTempPathCapacity];
-  File* file = g_env->CreateTemp(path, temp);
+  std::string temp = std::string(path) + ".zvrtmp";
+  g_env->Remove(temp.c_str());
+  File* file = g_env->CreateNew(temp.c_str());
   if (file == nullptr) return;
   g_env->Write(file, bytes, size);
   g_env->Sync(file);
   g_env->Close(file);
-  g_env->Replace(temp, path);
+  g_env->Replace(temp.c_str(), path, (std::string(path) + ".zvrold").c_str());
 }
 
 }  // namespace

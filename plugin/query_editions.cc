@@ -15,15 +15,12 @@ namespace {
 
 const uint32_t kNameCapacity = 256;
 
-#ifdef ZIVRA_UNICODE
-long EnumName(RegKey key, uint32_t index, WChar* name, uint32_t* capacity) {
-  return g_env->EnumSubkeyWide(key, index, name, capacity);
+long EnumName(RegKey key, uint32_t index, InstallerChar* name,
+              uint32_t* capacity) {
+  return g_env->EnumSubkey(key, index,
+                           sizeof(InstallerChar) == 1 ? kBytes : kUtf16, name,
+                           capacity);
 }
-#else
-long EnumName(RegKey key, uint32_t index, char* name, uint32_t* capacity) {
-  return g_env->EnumSubkey(key, index, name, capacity);
-}
-#endif
 
 InstallerChar FoldAscii(InstallerChar unit) {
   return unit >= 'A' && unit <= 'Z' ? static_cast<InstallerChar>(unit + 32)

@@ -1,5 +1,6 @@
 #include "plugin/stack.h"
 
+#include "base/text_copy.h"
 #include "port/env.h"
 
 namespace zivra {
@@ -14,17 +15,6 @@ int32_t UnitCount(const InstallerChar* text) {
   int32_t n = 0;
   while (text[n] != 0) ++n;
   return n;
-}
-
-// Copies at most capacity - 1 units and always ends with a NUL.
-void CopyBounded(InstallerChar* to, const InstallerChar* from, int capacity) {
-#ifdef ZIVRA_UNICODE
-  int i = 0;
-  for (; i < capacity - 1 && from[i] != 0; ++i) to[i] = from[i];
-  to[i] = 0;
-#else
-  g_env->CopyTextBounded(to, from, capacity);
-#endif
 }
 
 }  // namespace
@@ -47,7 +37,7 @@ bool PopInstallerText(InstallerChar* buffer, int capacity) {
   // Installers built with larger strings than the command's buffers exist:
   // never copy a text that does not fit.
   bool fits = UnitCount(top->text) < capacity;
-  if (fits) CopyBounded(buffer, top->text, capacity);
+  if (fits) CopyTextBounded(buffer, top->text, capacity);
   *g_stacktop = top->next;
   g_env->GlobalFree(top);
   return fits;
@@ -83,7 +73,9 @@ bool pushstring(const InstallerChar* text) {
   stack_t* entry = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
       sizeof(stack_t) + capacity * sizeof(InstallerChar)));
   if (entry == nullptr) return false;
-  if (capacity > 0) CopyBounded(entry->text, text, static_cast<int>(capacity));
+  if (capacity > 0) {
+    CopyTextBounded(entry->text, text, static_cast<int>(capacity));
+  }
   entry->next = *g_stacktop;
   *g_stacktop = entry;
   return true;

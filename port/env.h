@@ -1,9 +1,10 @@
-// The platform behind one interface. Env's virtual operations are the only
+// What a platform provides, as one interface: Env's operations are the only
 // way the module reaches memory, the installer's global memory, the registry,
-// files and the clock. Env::Default() is the platform's own environment
-// (env_win32.cc in the shipped DLL, env_posix.cc in the native build); tests
-// install an Env of their own in g_env to script the registry or make file
-// operations fail.
+// files and the clock. Each platform has one class that provides them
+// (Win32Env in env_win32.cc for the shipped DLL, PosixEnv in env_posix.cc
+// for the native build), and Env::Default() is its one object; tests install
+// an Env of their own in g_env (port/fake_env.h) to script the registry or
+// make file operations fail.
 #ifndef ZIVRA_PORT_ENV_H_
 #define ZIVRA_PORT_ENV_H_
 
@@ -19,15 +20,24 @@ const long kRegSuccess = 0;
 const long kRegMoreData = 234;     // ERROR_MORE_DATA: the name did not fit
 const long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 
-// Longest temporary file name CreateTemp writes, NUL included.
-const int kTempPathCapacity = 1100;
-
 // How long an operation waits for the lock of its file.
 const int kFileLockWaitMs = 30000;
 
 typedef void* RegKey;
 struct File;
 struct FileLock;
+
+// What a path names.
+enum PathKind {
+  kMissing,    // nothing, nor a folder on the way
+  kFile,       // a regular file on a disk
+  kFolder,
+  kOtherKind,  // a device, a pipe, or what the status query did not tell
+};
+
+// The form of a text the registry gives: the ANSI code page's bytes, or the
+// registry's own UTF-16 units.
+enum TextForm { kBytes, kUtf16 };
 
 struct CalendarTime {
   int year;    // e.g. 2008
@@ -43,62 +53,67 @@ class Env {
   static Env* Default();
 
   // The heap every module block comes from.
-  virtual void* Malloc(size_t size);
-  virtual void Free(void* block);
+  virtual void* Malloc(size_t size) = 0;
+  virtual void Free(void* block) = 0;
 
   // Installer stack entries: fixed, zero-filled global memory blocks.
-  virtual void* GlobalAllocZeroed(uint32_t size);
-  virtual void GlobalFree(void* block);
-  // Copies at most capacity - 1 bytes and always ends with a NUL.
-  virtual void CopyTextBounded(char* to, const char* from, int capacity);
-  virtual int TextLength(const char* text);
+  virtual void* GlobalAllocZeroed(uint32_t size) = 0;
+  virtual void GlobalFree(void* block) = 0;
 
   // HKEY_CURRENT_USER\Software, read only.
-  virtual long OpenSoftwareKey(RegKey* key);
-  virtual long EnumSubkey(RegKey key, uint32_t index, char* name,
-                          uint32_t* capacity);
-  virtual void CloseKey(RegKey key);
+  virtual long OpenSoftwareKey(RegKey* key) = 0;
+  // The name of subkey index in the form asked for, capacity counted in
+  // its units (bytes or UTF-16 units), NUL included; on success *capacity
+  // is the name's length. kRegMoreData when the name does not fit.
+  virtual long EnumSubkey(RegKey key, uint32_t index, TextForm form,
+                          void* name, uint32_t* capacity) = 0;
+  virtual void CloseKey(RegKey key) = 0;
 
   // --- the system's ANSI code page: what the Unicode builds convert their
   // texts to, and what tells the folder walk where a character ends.
-  virtual int AnsiCodePage();
+  virtual int AnsiCodePage() = 0;
   // True when byte starts a two-byte character.
-  virtual bool IsLeadByte(unsigned char byte);
+  virtual bool IsLeadByte(unsigned char byte) = 0;
   // Exact conversions only: no best-fit or default characters. WideToAnsi
   // converts a NUL-terminated text into out, at most capacity bytes with the
   // NUL; AnsiToWide converts length bytes into out, at most capacity units
   // with the NUL, and gives the number of units or -1. Both fail when a
   // character has no form on the other side or the result does not fit.
-  virtual bool WideToAnsi(const WChar* wide, char* out, int capacity);
+  virtual bool WideToAnsi(const WChar* wide, char* out, int capacity) = 0;
   virtual int AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                         int capacity);
-  // The registry walk of the Unicode builds: names as the registry holds
-  // them, capacity counted in units.
-  virtual long EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
-                              uint32_t* capacity);
+                         int capacity) = 0;
 
   // Files. Paths are the installer's byte texts.
   // Size from the file-status query, or -1 when the query fails.
-  virtual int64_t FileStatusSize(const char* path);
-  // Binary read; others may read the file meanwhile but not write it.
-  virtual File* OpenRead(const char* path);
-  virtual size_t Read(File* file, void* bytes, size_t count);
-  virtual size_t Write(File* file, const void* bytes, size_t count);
+  virtual int64_t FileStatusSize(const char* path) = 0;
+  // What is at path; a regular file's size in *size unless size is null.
+  virtual PathKind Kind(const char* path, int64_t* size) = 0;
+  // Binary read of a regular file (a device, pipe or folder does not open);
+  // others may read the file meanwhile but not write it.
+  virtual File* OpenRead(const char* path) = 0;
+  virtual size_t Read(File* file, void* bytes, size_t count) = 0;
+  virtual size_t Write(File* file, const void* bytes, size_t count) = 0;
   // Flushes the run-time's buffers and the system's to the disk.
-  virtual bool Sync(File* file);
-  virtual bool Close(File* file);
-  // One-level folder creation; the outcome is not reported.
-  virtual void MakeFolder(const char* path);
-  // Creates target's temporary file, new and unshared, for writing: its name
-  // (stored in temp_path, kTempPathCapacity bytes) is fixed by target and
-  // lies beside it, so a file that a killed writer left there is removed
-  // first. The caller holds target's lock. Null on failure.
-  virtual File* CreateTemp(const char* target, char* temp_path);
-  // Puts temp in target's place once temp is complete. The new file keeps
-  // what the old one had: its attributes on Windows, its permission bits on
-  // POSIX (a new file gets the umask's).
-  virtual bool Replace(const char* temp, const char* target);
-  virtual void Remove(const char* path);
+  virtual bool Sync(File* file) = 0;
+  virtual bool Close(File* file) = 0;
+  // One-level folder creation, on the disk once made; the outcome is not
+  // reported.
+  virtual void MakeFolder(const char* path) = 0;
+  // Creates a new file, unshared, for writing; null when one is there.
+  virtual File* CreateNew(const char* path) = 0;
+  // Gives the file at from the name to, where no file is.
+  virtual bool Rename(const char* from, const char* to) = 0;
+  // Puts the complete file from in target's place, or at target when there
+  // is none. The new file keeps what the old one had: its attributes,
+  // security and streams on Windows, its permission bits (and, run as root,
+  // its owner) on POSIX, where a symbolic link at target stays and the file
+  // it names is replaced; on Windows a symbolic link at target is itself
+  // replaced by the new file. The old file may pass through the name old_copy
+  // on its way out, where a stop can leave it; it is gone once Replace
+  // succeeds.
+  virtual bool Replace(const char* from, const char* target,
+                       const char* old_copy) = 0;
+  virtual void Remove(const char* path) = 0;
 
   // --- one file at a time across processes
   // Takes the system-wide lock of the file at path, waiting at most wait_ms
@@ -106,11 +121,11 @@ class Env {
   // of each target, the tool) takes the same one for the same file. A lock
   // whose holder was killed is taken over. Null on a timeout or when no
   // lock can be made. Not re-entrant: one lock per file and thread.
-  virtual FileLock* LockFile(const char* path, int wait_ms);
-  virtual void UnlockFile(FileLock* lock);
+  virtual FileLock* LockFile(const char* path, int wait_ms) = 0;
+  virtual void UnlockFile(FileLock* lock) = 0;
 
   // Seconds since 1 January 1970 UTC.
-  virtual int64_t Now();
+  virtual int64_t Now() = 0;
 
  protected:
   // Trivial, so the platform's Env outlives every object that uses it.

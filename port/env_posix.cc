@@ -34,15 +34,10 @@ bool HostPath(const char* path, char* out, size_t capacity) {
   return true;
 }
 
-// Where the file name of a host path starts.
-size_t FolderEnd(const char* host) {
-  const char* slash = strrchr(host, '/');
-  return slash == nullptr ? 0 : static_cast<size_t>(slash - host) + 1;
-}
-
 // The folder of a host path, into out (as large as host's buffer).
 void FolderOf(const char* host, char* out) {
-  size_t end = FolderEnd(host);
+  const char* slash = strrchr(host, '/');
+  size_t end = slash == nullptr ? 0 : static_cast<size_t>(slash - host) + 1;
   if (end == 0) {
     strcpy(out, ".");
     return;
@@ -52,7 +47,38 @@ void FolderOf(const char* host, char* out) {
   out[end] = '\0';
 }
 
-class PosixEnv : public Env {};
+class PosixEnv final : public Env {
+ public:
+  void* Malloc(size_t size) override;
+  void Free(void* block) override;
+  void* GlobalAllocZeroed(uint32_t size) override;
+  void GlobalFree(void* block) override;
+  long OpenSoftwareKey(RegKey* key) override;
+  long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
+                  uint32_t* capacity) override;
+  void CloseKey(RegKey key) override;
+  int AnsiCodePage() override;
+  bool IsLeadByte(unsigned char byte) override;
+  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
+  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                 int capacity) override;
+  int64_t FileStatusSize(const char* path) override;
+  PathKind Kind(const char* path, int64_t* size) override;
+  File* OpenRead(const char* path) override;
+  size_t Read(File* file, void* bytes, size_t count) override;
+  size_t Write(File* file, const void* bytes, size_t count) override;
+  bool Sync(File* file) override;
+  bool Close(File* file) override;
+  void MakeFolder(const char* path) override;
+  File* CreateNew(const char* path) override;
+  bool Rename(const char* from, const char* to) override;
+  bool Replace(const char* from, const char* target,
+               const char* old_copy) override;
+  void Remove(const char* path) override;
+  FileLock* LockFile(const char* path, int wait_ms) override;
+  void UnlockFile(FileLock* lock) override;
+  int64_t Now() override;
+};
 
 PosixEnv g_posixEnv;
 
@@ -62,37 +88,22 @@ Env* g_env = &g_posixEnv;
 
 Env* Env::Default() { return &g_posixEnv; }
 
-void* Env::Malloc(size_t size) { return malloc(size); }
-void Env::Free(void* block) { free(block); }
+void* PosixEnv::Malloc(size_t size) { return malloc(size); }
+void PosixEnv::Free(void* block) { free(block); }
 
-void* Env::GlobalAllocZeroed(uint32_t size) { return calloc(1, size); }
-void Env::GlobalFree(void* block) { free(block); }
+void* PosixEnv::GlobalAllocZeroed(uint32_t size) { return calloc(1, size); }
+void PosixEnv::GlobalFree(void* block) { free(block); }
 
-void Env::CopyTextBounded(char* to, const char* from, int capacity) {
-  if (capacity <= 0) return;
-  int i = 0;
-  for (; i < capacity - 1 && from[i] != '\0'; ++i) to[i] = from[i];
-  to[i] = '\0';
-}
-
-int Env::TextLength(const char* text) {
-  return text == nullptr ? 0 : static_cast<int>(strlen(text));
-}
-
-long Env::OpenSoftwareKey(RegKey* key) {
+long PosixEnv::OpenSoftwareKey(RegKey* key) {
   *key = this;
   return kRegSuccess;
 }
 
-long Env::EnumSubkey(RegKey, uint32_t, char*, uint32_t*) {
+long PosixEnv::EnumSubkey(RegKey, uint32_t, TextForm, void*, uint32_t*) {
   return kRegNoMoreItems;
 }
 
-void Env::CloseKey(RegKey) {}
-
-long Env::EnumSubkeyWide(RegKey, uint32_t, WChar*, uint32_t*) {
-  return kRegNoMoreItems;
-}
+void PosixEnv::CloseKey(RegKey) {}
 
 namespace {
 
@@ -127,9 +138,9 @@ void CodeSetName(char* name, size_t capacity) {
 
 void SetNativeCodePage(int code_page) { g_nativeCodePage = code_page; }
 
-int Env::AnsiCodePage() { return g_nativeCodePage; }
+int PosixEnv::AnsiCodePage() { return g_nativeCodePage; }
 
-bool Env::IsLeadByte(unsigned char byte) {
+bool PosixEnv::IsLeadByte(unsigned char byte) {
   if (byte < 0x80) return false;
   char name[16];
   CodeSetName(name, sizeof name);
@@ -140,7 +151,7 @@ bool Env::IsLeadByte(unsigned char byte) {
   return incomplete;
 }
 
-bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
+bool PosixEnv::WideToAnsi(const WChar* wide, char* out, int capacity) {
   if (capacity <= 0) return false;
   size_t units = 0;
   while (wide[units] != 0) ++units;
@@ -157,7 +168,7 @@ bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
   return true;
 }
 
-int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+int PosixEnv::AnsiToWide(const char* bytes, int32_t length, WChar* out,
                     int capacity) {
   if (capacity <= 0 || length < 0) return -1;
   char name[16];
@@ -177,7 +188,7 @@ int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
   return units;
 }
 
-int64_t Env::FileStatusSize(const char* path) {
+int64_t PosixEnv::FileStatusSize(const char* path) {
   char host[4096];
   struct stat status;
   if (!HostPath(path, host, sizeof host) || stat(host, &status) != 0) {
@@ -186,89 +197,138 @@ int64_t Env::FileStatusSize(const char* path) {
   return status.st_size;
 }
 
-File* Env::OpenRead(const char* path) {
+PathKind PosixEnv::Kind(const char* path, int64_t* size) {
+  if (size != nullptr) *size = 0;
   char host[4096];
-  if (!HostPath(path, host, sizeof host)) return nullptr;
-  // A folder opens for reading on POSIX; the module expects the open to fail.
   struct stat status;
-  if (stat(host, &status) == 0 && S_ISDIR(status.st_mode)) return nullptr;
-  return reinterpret_cast<File*>(fopen(host, "rb"));
+  if (!HostPath(path, host, sizeof host)) return kOtherKind;
+  if (stat(host, &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? kMissing : kOtherKind;
+  }
+  if (S_ISDIR(status.st_mode)) return kFolder;
+  if (!S_ISREG(status.st_mode)) return kOtherKind;
+  if (size != nullptr) *size = status.st_size;
+  return kFile;
 }
 
-size_t Env::Read(File* file, void* bytes, size_t count) {
+File* PosixEnv::OpenRead(const char* path) {
+  char host[4096];
+  if (!HostPath(path, host, sizeof host)) return nullptr;
+  // Without waiting: a pipe's open would wait for a writer. What opened is
+  // then asked what it is, so that nothing can take its place meanwhile.
+  int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  FILE* file = nullptr;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    file = fdopen(fd, "rb");
+  }
+  if (file == nullptr) close(fd);
+  return reinterpret_cast<File*>(file);
+}
+
+size_t PosixEnv::Read(File* file, void* bytes, size_t count) {
   return fread(bytes, 1, count, AsFile(file));
 }
 
-size_t Env::Write(File* file, const void* bytes, size_t count) {
+size_t PosixEnv::Write(File* file, const void* bytes, size_t count) {
   return fwrite(bytes, 1, count, AsFile(file));
 }
 
-bool Env::Sync(File* file) {
+bool PosixEnv::Sync(File* file) {
   if (fflush(AsFile(file)) != 0) return false;
   return fsync(fileno(AsFile(file))) == 0;
 }
 
-bool Env::Close(File* file) { return fclose(AsFile(file)) == 0; }
+bool PosixEnv::Close(File* file) { return fclose(AsFile(file)) == 0; }
 
-void Env::MakeFolder(const char* path) {
+void PosixEnv::MakeFolder(const char* path) {
   char host[4096];
-  if (HostPath(path, host, sizeof host)) mkdir(host, 0777);
+  if (!HostPath(path, host, sizeof host) || mkdir(host, 0777) != 0) return;
+  // The new name reaches the disk with its parent folder.
+  size_t length = strlen(host);
+  while (length > 1 && host[length - 1] == '/') host[--length] = '\0';
+  char parent[4096];
+  FolderOf(host, parent);
+  int fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
 }
 
-File* Env::CreateTemp(const char* target, char* temp_path) {
+File* PosixEnv::CreateNew(const char* path) {
   char host[4096];
-  if (!HostPath(target, host, sizeof host)) return nullptr;
-  // target's own name and ".zvrtmp", or, where that name would be too long,
-  // "zvr", a hash of target's name and ".tmp".
-  static const char kSuffix[] = ".zvrtmp";
-  static const char kShort[] = "zvr01234567.tmp";
-  size_t length = strlen(host);
-  size_t folder = FolderEnd(host);
-  if (length - folder + sizeof kSuffix - 1 <= NAME_MAX &&
-      length + sizeof kSuffix <= static_cast<size_t>(kTempPathCapacity)) {
-    memcpy(temp_path, host, length);
-    memcpy(temp_path + length, kSuffix, sizeof kSuffix);
-  } else if (folder + sizeof kShort <= static_cast<size_t>(kTempPathCapacity)) {
-    uint32_t hash = 2166136261u;  // FNV-1a of the name
-    for (size_t i = folder; i < length; ++i) {
-      hash = (hash ^ static_cast<unsigned char>(host[i])) * 16777619u;
-    }
-    memcpy(temp_path, host, folder);
-    memcpy(temp_path + folder, kShort, sizeof kShort);
-    for (int i = 10; i >= 3; --i, hash >>= 4) {
-      temp_path[folder + i] = "0123456789abcdef"[hash & 15];
-    }
-  } else {
-    return nullptr;
-  }
-  // The caller holds target's lock, so a file under this name is what a
-  // writer left when it was killed midway.
-  unlink(temp_path);
-  // 0666 less the umask, as any new file; a file that is replaced passes
-  // its permission bits on.
-  int fd = open(temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (!HostPath(path, host, sizeof host)) return nullptr;
+  // 0666 less the umask, as any new file; Replace passes the permission
+  // bits of a file it replaces on.
+  int fd = open(host, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  struct stat old;
-  if (stat(host, &old) == 0 && S_ISREG(old.st_mode) &&
-      fchmod(fd, old.st_mode & 0777) != 0) {
-    close(fd);
-    unlink(temp_path);
-    return nullptr;
-  }
   FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     close(fd);
-    unlink(temp_path);
+    unlink(host);
   }
   return reinterpret_cast<File*>(file);
 }
 
-bool Env::Replace(const char* temp, const char* target) {
-  char from[4096], to[4096];
-  if (!HostPath(temp, from, sizeof from) || !HostPath(target, to, sizeof to)) {
+bool PosixEnv::Rename(const char* from, const char* to) {
+  char old_name[4096], new_name[4096];
+  return HostPath(from, old_name, sizeof old_name) &&
+         HostPath(to, new_name, sizeof new_name) &&
+         rename(old_name, new_name) == 0;
+}
+
+namespace {
+
+// The path of the file that host names through any symbolic links, into
+// out (4096 bytes); host itself when it is no link. False on a loop or a
+// path too long.
+bool FollowLinks(const char* host, char* out) {
+  const size_t kCapacity = 4096;
+  size_t length = strlen(host);
+  if (length + 1 > kCapacity) return false;
+  memcpy(out, host, length + 1);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat status;
+    if (lstat(out, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    char link[4096];
+    ssize_t n = readlink(out, link, sizeof link - 1);
+    if (n < 0) return false;
+    link[n] = '\0';
+    // A relative link is relative to the link's own folder.
+    const char* slash = strrchr(out, '/');
+    size_t folder = link[0] == '/' || slash == nullptr
+                        ? 0
+                        : static_cast<size_t>(slash - out) + 1;
+    if (folder + static_cast<size_t>(n) + 1 > kCapacity) return false;
+    memcpy(out + folder, link, static_cast<size_t>(n) + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+// A symbolic link at target stays: the file it names is replaced, which
+// works where both lie on one file system.
+bool PosixEnv::Replace(const char* from, const char* target, const char*) {
+  char host_from[4096], host_target[4096], to[4096];
+  if (!HostPath(from, host_from, sizeof host_from) ||
+      !HostPath(target, host_target, sizeof host_target) ||
+      !FollowLinks(host_target, to)) {
     return false;
   }
-  if (rename(from, to) != 0) return false;
+  struct stat old;
+  if (stat(to, &old) == 0 && S_ISREG(old.st_mode)) {
+    if (chmod(host_from, old.st_mode & 0777) != 0) return false;
+    // Only root can give a file away; others keep their own as before.
+    if (geteuid() == 0 && (old.st_uid != 0 || old.st_gid != getegid()) &&
+        chown(host_from, old.st_uid, old.st_gid) != 0) {
+      return false;
+    }
+  }
+  if (rename(host_from, to) != 0) return false;
   // The new name reaches the disk with the folder. The content is in place
   // already, so a failure here does not make the replace a failed one.
   char folder[4096];
@@ -281,7 +341,7 @@ bool Env::Replace(const char* temp, const char* target) {
   return true;
 }
 
-void Env::Remove(const char* path) {
+void PosixEnv::Remove(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) unlink(host);
 }
@@ -308,7 +368,7 @@ int64_t MonotonicMs() {
 // The lock of a file is an advisory flock on its folder, which leaves no
 // lock file behind; all files of one folder share it. A missing folder
 // holds no file to protect: writers make the folders before they lock.
-FileLock* Env::LockFile(const char* path, int wait_ms) {
+FileLock* PosixEnv::LockFile(const char* path, int wait_ms) {
   char host[4096], folder[4096];
   if (!HostPath(path, host, sizeof host)) return nullptr;
   FolderOf(host, folder);
@@ -330,12 +390,12 @@ FileLock* Env::LockFile(const char* path, int wait_ms) {
   }
 }
 
-void Env::UnlockFile(FileLock* lock) {
+void PosixEnv::UnlockFile(FileLock* lock) {
   if (lock == kNothingToLock || lock == nullptr) return;
   close(DescriptorOf(lock));  // releases the flock
 }
 
-int64_t Env::Now() { return static_cast<int64_t>(time(nullptr)); }
+int64_t PosixEnv::Now() { return static_cast<int64_t>(time(nullptr)); }
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   time_t t = static_cast<time_t>(seconds);

@@ -1,7 +1,9 @@
-// The shipped environment: Win32 and the msvcrt run-time, byte variants only.
-// Files are Win32 handles: CreateFileA tells why an open failed, and the
-// handle calls cost the DLL fewer imports than the run-time's streams.
+// The shipped environment, Win32Env: Win32 and the msvcrt run-time. Files
+// are Win32 handles: CreateFile tells why an open failed, and the handle
+// calls cost the DLL fewer imports than the run-time's streams. The file
+// and folder calls are the wide ones, each path passing through SystemPath.
 #include "port/env.h"
+#include "port/replace_file_win32.h"
 
 #include <windows.h>
 #include <stdlib.h>
@@ -24,8 +26,8 @@ class Retry {
  public:
   // After a failed try: true once the pause before the next is over, false
   // when the step failed for another reason or the time is spent.
-  bool Again() {
-    DWORD error = ::GetLastError();
+  bool Again() { return Again(::GetLastError()); }
+  bool Again(DWORD error) {
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
       return false;
     }
@@ -42,56 +44,74 @@ class Retry {
   DWORD pause_ = 10;
 };
 
-// target's temporary file: target's own name and ".zvrtmp" while that full
-// path stays within MAX_PATH, else a short name beside it: "zvr", a hash of
-// target's name and ".tmp".
-bool TempNameOf(Env* env, const char* target, char* temp_path) {
-  static const char kSuffix[] = ".zvrtmp";
-  char full[kTempPathCapacity + MAX_PATH];
-  char* name_part = NULL;
-  DWORD full_length = ::GetFullPathNameA(target, sizeof full, full, &name_part);
-  if (full_length == 0 || full_length >= sizeof full || name_part == NULL) {
-    return false;
-  }
-  int length = static_cast<int>(strlen(target));
-  if (full_length + sizeof kSuffix <= MAX_PATH &&
-      length + static_cast<int>(sizeof kSuffix) <= kTempPathCapacity) {
-    memcpy(temp_path, target, length);
-    memcpy(temp_path + length, kSuffix, sizeof kSuffix);
-    return true;
-  }
-  // The folder text as the caller wrote it: up to the last separator, or a
-  // drive-relative name's drive (C:f.dat).
-  int end = 0;
-  for (int i = 0; i < length; ++i) {
-    // The second byte of a two-byte character may equal a backslash.
-    if (env->IsLeadByte(static_cast<unsigned char>(target[i])) &&
-        i + 1 < length) {
-      ++i;
-    } else if (target[i] == '\\' || target[i] == '/') {
-      end = i + 1;
+// The one step every file and folder call takes: the installer's byte text
+// turned into the text the system's wide calls take, converted exactly (no
+// best-fit character, so no other file is reached). A class of the same
+// interface that also resolves long paths may take its place in the
+// typedef below.
+class ExactPath {
+ public:
+  ExactPath() : text_(NULL) {}
+  ~ExactPath() { free(text_); }
+  // False when the text has no such form or memory ran out.
+  bool Set(const char* path) {
+    int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1,
+                                      NULL, 0);
+    if (units <= 0) return false;
+    text_ = static_cast<wchar_t*>(malloc(units * sizeof(wchar_t)));
+    if (text_ != NULL &&
+        ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, text_,
+                              units) != units) {
+      free(text_);
+      text_ = NULL;
     }
+    return text_ != NULL;
   }
-  if (end == 0 && length >= 2 && target[1] == ':') end = 2;
-  static const char kShort[] = "zvr01234567.tmp";
-  size_t folder_length = static_cast<size_t>(name_part - full);
-  if (folder_length + sizeof kShort > MAX_PATH ||
-      end + static_cast<int>(sizeof kShort) > kTempPathCapacity) {
-    return false;
-  }
-  uint32_t hash = 2166136261u;  // FNV-1a of the name
-  for (const char* at = name_part; *at != '\0'; ++at) {
-    hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
-  }
-  memcpy(temp_path, target, end);
-  memcpy(temp_path + end, kShort, sizeof kShort);
-  for (int i = 10; i >= 3; --i, hash >>= 4) {
-    temp_path[end + i] = "0123456789abcdef"[hash & 15];
-  }
-  return true;
-}
+  const wchar_t* text() const { return text_; }
 
-class Win32Env : public Env {};
+ private:
+  ExactPath(const ExactPath&) = delete;
+  ExactPath& operator=(const ExactPath&) = delete;
+  wchar_t* text_;
+};
+
+typedef ExactPath SystemPath;
+
+// Room for the full path of any path an installer can pass.
+const DWORD kFullPathCapacity = 2400;
+
+class Win32Env final : public Env {
+ public:
+  void* Malloc(size_t size) override;
+  void Free(void* block) override;
+  void* GlobalAllocZeroed(uint32_t size) override;
+  void GlobalFree(void* block) override;
+  long OpenSoftwareKey(RegKey* key) override;
+  long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
+                  uint32_t* capacity) override;
+  void CloseKey(RegKey key) override;
+  int AnsiCodePage() override;
+  bool IsLeadByte(unsigned char byte) override;
+  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
+  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                 int capacity) override;
+  int64_t FileStatusSize(const char* path) override;
+  PathKind Kind(const char* path, int64_t* size) override;
+  File* OpenRead(const char* path) override;
+  size_t Read(File* file, void* bytes, size_t count) override;
+  size_t Write(File* file, const void* bytes, size_t count) override;
+  bool Sync(File* file) override;
+  bool Close(File* file) override;
+  void MakeFolder(const char* path) override;
+  File* CreateNew(const char* path) override;
+  bool Rename(const char* from, const char* to) override;
+  bool Replace(const char* from, const char* target,
+               const char* old_copy) override;
+  void Remove(const char* path) override;
+  FileLock* LockFile(const char* path, int wait_ms) override;
+  void UnlockFile(FileLock* lock) override;
+  int64_t Now() override;
+};
 
 // Constant, and g_env set by a constructor, not by its initializer: the
 // DLL then keeps no initialized writable data, whose section would cost
@@ -109,25 +129,15 @@ Env* g_env;
 
 Env* Env::Default() { return const_cast<Win32Env*>(&g_win32Env); }
 
-void* Env::Malloc(size_t size) { return malloc(size); }
-void Env::Free(void* block) { free(block); }
+void* Win32Env::Malloc(size_t size) { return malloc(size); }
+void Win32Env::Free(void* block) { free(block); }
 
-void* Env::GlobalAllocZeroed(uint32_t size) {
+void* Win32Env::GlobalAllocZeroed(uint32_t size) {
   return ::GlobalAlloc(GPTR, size);
 }
-void Env::GlobalFree(void* block) { ::GlobalFree(block); }
-void Env::CopyTextBounded(char* to, const char* from, int capacity) {
-  // lstrcpynA's contract, without an import of its own.
-  if (capacity <= 0) return;
-  int i = 0;
-  for (; i < capacity - 1 && from[i] != '\0'; ++i) to[i] = from[i];
-  to[i] = '\0';
-}
-int Env::TextLength(const char* text) {
-  return static_cast<int>(strlen(text));
-}
+void Win32Env::GlobalFree(void* block) { ::GlobalFree(block); }
 
-long Env::OpenSoftwareKey(RegKey* key) {
+long Win32Env::OpenSoftwareKey(RegKey* key) {
   HKEY handle = NULL;
   long status = ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ,
                                 &handle);
@@ -135,33 +145,30 @@ long Env::OpenSoftwareKey(RegKey* key) {
   return status;
 }
 
-long Env::EnumSubkey(RegKey key, uint32_t index, char* name,
-                     uint32_t* capacity) {
+long Win32Env::EnumSubkey(RegKey key, uint32_t index, TextForm form,
+                          void* name, uint32_t* capacity) {
   DWORD size = *capacity;
-  long status = ::RegEnumKeyExA(static_cast<HKEY>(key), index, name, &size,
-                                NULL, NULL, NULL, NULL);
+  long status =
+      form == kUtf16
+          ? ::RegEnumKeyExW(static_cast<HKEY>(key), index,
+                            static_cast<WChar*>(name), &size, NULL, NULL, NULL,
+                            NULL)
+          : ::RegEnumKeyExA(static_cast<HKEY>(key), index,
+                            static_cast<char*>(name), &size, NULL, NULL, NULL,
+                            NULL);
   *capacity = size;
   return status;
 }
 
-void Env::CloseKey(RegKey key) { ::RegCloseKey(static_cast<HKEY>(key)); }
+void Win32Env::CloseKey(RegKey key) { ::RegCloseKey(static_cast<HKEY>(key)); }
 
-long Env::EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
-                         uint32_t* capacity) {
-  DWORD size = *capacity;
-  long status = ::RegEnumKeyExW(static_cast<HKEY>(key), index, name, &size,
-                                NULL, NULL, NULL, NULL);
-  *capacity = size;
-  return status;
-}
+int Win32Env::AnsiCodePage() { return static_cast<int>(::GetACP()); }
 
-int Env::AnsiCodePage() { return static_cast<int>(::GetACP()); }
-
-bool Env::IsLeadByte(unsigned char byte) {
+bool Win32Env::IsLeadByte(unsigned char byte) {
   return ::IsDBCSLeadByteEx(CP_ACP, byte) != 0;
 }
 
-bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
+bool Win32Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
   if (capacity <= 0) return false;
   // A system whose ANSI code page is UTF-8 takes neither the best-fit flag
   // nor the used-default flag; invalid UTF-16 is what fails there.
@@ -189,7 +196,7 @@ bool Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
   return exact;
 }
 
-int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+int Win32Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
                     int capacity) {
   if (capacity <= 0 || length < 0) return -1;
   int units = 0;
@@ -205,17 +212,47 @@ int Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
   return units;
 }
 
-int64_t Env::FileStatusSize(const char* path) {
+int64_t Win32Env::FileStatusSize(const char* path) {
+  SystemPath name;
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &status)) return -1;
+  if (!name.Set(path) ||
+      !::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
+    return -1;
+  }
   // A folder has no size of its own, as the run-time's status query says.
   if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
   return (static_cast<int64_t>(status.nFileSizeHigh) << 32) | status.nFileSizeLow;
 }
 
-File* Env::OpenRead(const char* path) {
+PathKind Win32Env::Kind(const char* path, int64_t* size) {
+  if (size != NULL) *size = 0;
+  SystemPath name;
+  if (!name.Set(path)) return kOtherKind;
+  WIN32_FILE_ATTRIBUTE_DATA status;
+  if (!::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
+    DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? kMissing
+               : kOtherKind;
+  }
+  if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return kFolder;
+  }
+  if ((status.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+    return kOtherKind;
+  }
+  if (size != NULL) {
+    *size = (static_cast<int64_t>(status.nFileSizeHigh) << 32) |
+            status.nFileSizeLow;
+  }
+  return kFile;
+}
+
+File* Win32Env::OpenRead(const char* path) {
+  SystemPath name;
+  if (!name.Set(path)) return NULL;
   // A folder opens as access denied, which is not worth waiting for.
-  DWORD attributes = ::GetFileAttributesA(path);
+  DWORD attributes = ::GetFileAttributesW(name.text());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return NULL;
@@ -223,10 +260,15 @@ File* Env::OpenRead(const char* path) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL,
+    handle = ::CreateFileW(name.text(), GENERIC_READ, FILE_SHARE_READ, NULL,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
+  // A device (CON, COM1) or a pipe opens too; only a disk file is read.
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return NULL;
+  }
   return reinterpret_cast<File*>(handle);
 }
 
@@ -248,53 +290,62 @@ static size_t Transfer(File* file, char* bytes, size_t count, bool write) {
   return done;
 }
 
-size_t Env::Read(File* file, void* bytes, size_t count) {
+size_t Win32Env::Read(File* file, void* bytes, size_t count) {
   return Transfer(file, static_cast<char*>(bytes), count, false);
 }
 
-size_t Env::Write(File* file, const void* bytes, size_t count) {
+size_t Win32Env::Write(File* file, const void* bytes, size_t count) {
   // WriteFile only reads the bytes.
   return Transfer(file, static_cast<char*>(const_cast<void*>(bytes)), count,
                   true);
 }
 
-bool Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
+bool Win32Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
 
-bool Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
+bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
-void Env::MakeFolder(const char* path) { ::CreateDirectoryA(path, NULL); }
+void Win32Env::MakeFolder(const char* path) {
+  SystemPath name;
+  if (name.Set(path)) ::CreateDirectoryW(name.text(), NULL);
+}
 
-File* Env::CreateTemp(const char* target, char* temp_path) {
-  if (!TempNameOf(this, target, temp_path)) return NULL;
-  // The caller holds target's lock, so a file under this name is what a
-  // writer left when it was killed midway.
-  Remove(temp_path);
+File* Win32Env::CreateNew(const char* path) {
+  SystemPath name;
+  if (!name.Set(path)) return NULL;
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   do {
-    handle = ::CreateFileA(temp_path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+    handle = ::CreateFileW(name.text(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
   } while (handle == INVALID_HANDLE_VALUE && retry.Again());
   if (handle == INVALID_HANDLE_VALUE) return NULL;
   return reinterpret_cast<File*>(handle);
 }
 
-bool Env::Replace(const char* temp, const char* target) {
-  DWORD old = ::GetFileAttributesA(target);
-  if (old != INVALID_FILE_ATTRIBUTES) {
-    // A read-only file or a folder refuses at once: no reason to wait.
-    if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-      return false;
-    }
-    DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                        FILE_ATTRIBUTE_ARCHIVE);
-    if (!::SetFileAttributesA(temp, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
-      return false;
-    }
-  }
+bool Win32Env::Rename(const char* from, const char* to) {
+  SystemPath old_name, new_name;
+  if (!old_name.Set(from) || !new_name.Set(to)) return false;
   Retry retry;
   do {
-    if (::MoveFileExA(temp, target,
+    if (::MoveFileExW(old_name.text(), new_name.text(), MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+  } while (retry.Again());
+  return false;
+}
+
+namespace {
+
+bool Exists(const WCHAR* path) {
+  return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The rename that replaces: the new file takes the security of a new file
+// in the folder and none of the old one's streams.
+bool MoveReplacing(const WCHAR* from, const WCHAR* target) {
+  Retry retry;
+  do {
+    if (::MoveFileExW(from, target,
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
@@ -302,44 +353,188 @@ bool Env::Replace(const char* temp, const char* target) {
   return false;
 }
 
-void Env::Remove(const char* path) {
+ReplaceFileCall g_replaceFileCall;
+
+// ReplaceFile's error code, 0 on success.
+DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
+                      const WCHAR* old_copy) {
+  if (g_replaceFileCall != NULL) {
+    return g_replaceFileCall(target, from, old_copy);
+  }
+  if (::ReplaceFileW(target, from, old_copy,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS |
+                         REPLACEFILE_IGNORE_ACL_ERRORS,
+                     NULL, NULL)) {
+    return 0;
+  }
+  return ::GetLastError();
+}
+
+// A copy of target with its file name spelt as the disk holds it, so that a
+// replace that removes the old file before the new one takes its name
+// (wine's) keeps the name's case; target as it is when the name is not
+// found. Null when memory ran out.
+class SpelledAsOnDisk {
+ public:
+  explicit SpelledAsOnDisk(const WCHAR* target);
+  ~SpelledAsOnDisk() { free(text_); }
+  const WCHAR* get() const { return text_; }
+
+ private:
+  SpelledAsOnDisk(const SpelledAsOnDisk&) = delete;
+  SpelledAsOnDisk& operator=(const SpelledAsOnDisk&) = delete;
+  WCHAR* text_;
+};
+
+SpelledAsOnDisk::SpelledAsOnDisk(const WCHAR* given) : text_(NULL) {
+  size_t length = 0, name = 0;
+  for (; given[length] != 0; ++length) {
+    WCHAR unit = given[length];
+    if (unit == '\\' || unit == '/' || unit == ':') name = length + 1;
+  }
+  text_ = static_cast<WCHAR*>(malloc((length + 1) * sizeof(WCHAR)));
+  if (text_ == NULL) return;
+  memcpy(text_, given, (length + 1) * sizeof(WCHAR));
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(given, &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  ::FindClose(search);
+  size_t found_length = 0;
+  while (found.cFileName[found_length] != 0) ++found_length;
+  // Only another spelling of the same name: the same units, ASCII case
+  // folded.
+  if (found_length != length - name) return;
+  for (size_t i = 0; i < found_length; ++i) {
+    WCHAR a = found.cFileName[i], b = given[name + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<WCHAR>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<WCHAR>(b - 'A' + 'a');
+    if (a != b) return;
+  }
+  memcpy(text_ + name, found.cFileName, found_length * sizeof(WCHAR));
+}
+
+}  // namespace
+
+void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
+
+// ReplaceFile keeps the old file's security, owner, streams, object ID,
+// compression and encryption, which a rename drops. It is given old_copy
+// as the backup's name: without one, wine moves the old file to a name of
+// its own choosing first, which a stop would leave behind. Its error codes
+// do not say what it left everywhere (wine's removes the old file before
+// it moves the new one and then reports ERROR_UNABLE_TO_MOVE_REPLACEMENT),
+// so what happened is read from the disk after each failure.
+bool Win32Env::Replace(const char* from_path, const char* target_path,
+                       const char* old_copy_path) {
+  SystemPath from, given, old_copy;
+  if (!from.Set(from_path) || !given.Set(target_path) ||
+      !old_copy.Set(old_copy_path)) {
+    return false;
+  }
+  DWORD old = ::GetFileAttributesW(given.text());
+  if (old == INVALID_FILE_ATTRIBUTES) {
+    return MoveReplacing(from.text(), given.text());
+  }
+  // A read-only file or a folder refuses at once: no reason to wait.
+  if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    return false;
+  }
+  // Set here too: not every ReplaceFile passes them on.
+  DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                      FILE_ATTRIBUTE_ARCHIVE);
+  if (!::SetFileAttributesW(from.text(),
+                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+    return false;
+  }
+  SpelledAsOnDisk target(given.text());
+  if (target.get() == NULL) return false;
   Retry retry;
-  while (!::DeleteFileA(path) && retry.Again()) {
+  for (;;) {
+    // The old file must be free to go first: a ReplaceFile that fails on it
+    // (wine's) may leave a file of its own beside it.
+    HANDLE probe = ::CreateFileW(
+        target.get(), DELETE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    DWORD error = ::GetLastError();
+    if (probe != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(probe);
+      error = CallReplaceFile(target.get(), from.text(), old_copy.text());
+    }
+    bool done;
+    if (error == 0) {
+      done = true;
+    } else if (!Exists(from.text())) {
+      // The new file gone: in place after all, or lost.
+      done = Exists(target.get());
+    } else if (!Exists(target.get())) {
+      // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
+      // new one only has to take its name.
+      done = MoveReplacing(from.text(), target.get());
+    } else {
+      // Both in place. The old file could not be removed, or someone has
+      // either open for a moment: worth another try.
+      if (error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
+        error = ERROR_SHARING_VIOLATION;
+      }
+      if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+        if (retry.Again(error)) continue;
+        return false;
+      }
+      // A file system or share where ReplaceFile cannot work.
+      done = MoveReplacing(from.text(), target.get());
+    }
+    if (done) ::DeleteFileW(old_copy.text());
+    return done;
   }
 }
 
+void Win32Env::Remove(const char* path) {
+  SystemPath name;
+  if (!name.Set(path)) return;
+  Retry retry;
+  while (!::DeleteFileW(name.text()) && retry.Again()) {
+  }
+}
+
+namespace {
+
+// The lock's mutex of the given Global\ name, or of its Local\ twin where
+// the process may not create objects in Global\.
+HANDLE OpenLockMutex(const char* global) {
+  HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
+  if (mutex != NULL) return mutex;
+  char local[64];
+  size_t length = strlen(global);
+  if (length + 1 > sizeof local || length < 7) return NULL;
+  memcpy(local, "Local\\", 6);
+  memcpy(local + 6, global + 7, length - 7 + 1);
+  return ::CreateMutexA(NULL, FALSE, local);
+}
+
 // The lock of a file is a named mutex whose name is a hash of the file's
-// full path, ASCII case folded as Windows compares names (folding the trail
-// byte of a two-byte character can only put two files under one lock).
-// Global\ reaches every session; a process that may not create objects
-// there uses its own session's, Local\.
-FileLock* Env::LockFile(const char* path, int wait_ms) {
-  char full[kTempPathCapacity + MAX_PATH];
-  DWORD length = ::GetFullPathNameA(path, sizeof full, full, NULL);
-  const char* name = length > 0 && length < sizeof full ? full : path;
-  uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const char* at = name; *at != '\0'; ++at) {
-    char c = *at == '/' ? '\\' : *at;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+// full path as the file calls take it, ASCII case folded as Windows
+// compares names. Global\ reaches every session; a process that may not
+// create objects there uses its own session's, Local\.
+FileLock* LockFullPath(const WCHAR* text, int wait_ms) {
+  uint64_t hash = 14695981039346656037ULL;  // FNV-1a of the units' bytes
+  for (const WCHAR* at = text; *at != 0; ++at) {
+    WCHAR c = *at == '/' ? '\\' : *at;
+    if (c >= 'A' && c <= 'Z') c = static_cast<WCHAR>(c - 'A' + 'a');
+    hash = (hash ^ (c & 0xff)) * 1099511628211ULL;
+    if (c > 0xff) hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
   char global[] = "Global\\ZivraNsisPlugin-0123456789abcdef";
   char* digits = global + sizeof global - 17;
   for (int i = 15; i >= 0; --i, hash >>= 4) {
     digits[i] = "0123456789abcdef"[hash & 15];
   }
-  HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
-  if (mutex == NULL) {
-    char local[sizeof global];
-    memcpy(local, "Local\\", 6);
-    memcpy(local + 6, global + 7, sizeof global - 7);
-    mutex = ::CreateMutexA(NULL, FALSE, local);
-  }
+  HANDLE mutex = OpenLockMutex(global);
   if (mutex == NULL) return NULL;
   DWORD waited = ::WaitForSingleObject(
       mutex, wait_ms > 0 ? static_cast<DWORD>(wait_ms) : 0);
   // WAIT_ABANDONED: the holder was killed. The file is whole all the same,
-  // since every change takes its place in one replace.
+  // and the copies a killed replace left are the next command's to settle.
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     return reinterpret_cast<FileLock*>(mutex);
   }
@@ -347,13 +542,31 @@ FileLock* Env::LockFile(const char* path, int wait_ms) {
   return NULL;
 }
 
-void Env::UnlockFile(FileLock* lock) {
+void UnlockFullPath(FileLock* lock) {
   HANDLE mutex = reinterpret_cast<HANDLE>(lock);
   ::ReleaseMutex(mutex);
   ::CloseHandle(mutex);
 }
 
-int64_t Env::Now() { return _time64(NULL); }
+}  // namespace
+
+// The lock takes the full path of the text the file calls take, so that two
+// spellings of one file share it.
+FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
+  SystemPath name;
+  if (!name.Set(path)) return NULL;
+  WCHAR* full = static_cast<WCHAR*>(malloc(kFullPathCapacity * sizeof(WCHAR)));
+  if (full == NULL) return NULL;
+  DWORD length = ::GetFullPathNameW(name.text(), kFullPathCapacity, full, NULL);
+  FileLock* lock = LockFullPath(
+      length > 0 && length < kFullPathCapacity ? full : name.text(), wait_ms);
+  free(full);
+  return lock;
+}
+
+void Win32Env::UnlockFile(FileLock* lock) { UnlockFullPath(lock); }
+
+int64_t Win32Env::Now() { return _time64(NULL); }
 
 void BreakDownUtc(int64_t seconds, CalendarTime* out) {
   __time64_t t = seconds;

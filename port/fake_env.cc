@@ -20,7 +20,9 @@ size_t BlockSize(void* block) {
 
 }  // namespace
 
-FakeEnv::FakeEnv() : previous_(g_env) { g_env = this; }
+FakeEnv::FakeEnv() : platform_(Env::Default()), previous_(g_env) {
+  g_env = this;
+}
 
 FakeEnv::~FakeEnv() {
   g_env = previous_;
@@ -98,18 +100,6 @@ void FakeEnv::AddSubkeyWide(const WString& wide, long status) {
   subkeys.push_back(Subkey{name, status, wide});
 }
 
-long FakeEnv::EnumSubkeyWide(RegKey, uint32_t index, WChar* name,
-                             uint32_t* capacity) {
-  ++enum_calls;
-  if (index >= subkeys.size()) return status_past_end;
-  const Subkey& subkey = subkeys[index];
-  if (subkey.status != kRegSuccess) return subkey.status;
-  if (subkey.wide.size() + 1 > *capacity) return kRegMoreData;
-  memcpy(name, subkey.wide.c_str(), (subkey.wide.size() + 1) * sizeof(WChar));
-  *capacity = static_cast<uint32_t>(subkey.wide.size());
-  return kRegSuccess;
-}
-
 long FakeEnv::OpenSoftwareKey(RegKey* key) {
   *key = nullptr;
   if (open_status != kRegSuccess) return open_status;
@@ -118,15 +108,20 @@ long FakeEnv::OpenSoftwareKey(RegKey* key) {
   return kRegSuccess;
 }
 
-long FakeEnv::EnumSubkey(RegKey, uint32_t index, char* name,
+long FakeEnv::EnumSubkey(RegKey, uint32_t index, TextForm form, void* name,
                          uint32_t* capacity) {
   ++enum_calls;
   if (index >= subkeys.size()) return status_past_end;
   const Subkey& subkey = subkeys[index];
   if (subkey.status != kRegSuccess) return subkey.status;
-  if (subkey.name.size() + 1 > *capacity) return kRegMoreData;
-  memcpy(name, subkey.name.c_str(), subkey.name.size() + 1);
-  *capacity = static_cast<uint32_t>(subkey.name.size());
+  size_t length = form == kUtf16 ? subkey.wide.size() : subkey.name.size();
+  if (length + 1 > *capacity) return kRegMoreData;
+  if (form == kUtf16) {
+    memcpy(name, subkey.wide.c_str(), (length + 1) * sizeof(WChar));
+  } else {
+    memcpy(name, subkey.name.c_str(), length + 1);
+  }
+  *capacity = static_cast<uint32_t>(length);
   return kRegSuccess;
 }
 
@@ -137,55 +132,122 @@ int64_t FakeEnv::FileStatusSize(const char* path) {
   size_t length = strlen(path);
   bool folder = length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/');
   if (locks_held == 0 && !folder) ++unlocked_steps;
-  int64_t size = Env::FileStatusSize(path);
+  int64_t size = platform_->FileStatusSize(path);
   return override_status_size && size >= 0 ? status_size : size;
+}
+
+PathKind FakeEnv::Kind(const char* path, int64_t* size) {
+  if (locks_held == 0) ++unlocked_steps;
+  PathKind kind = platform_->Kind(path, size);
+  if (override_status_size && kind == kFile && size != nullptr) {
+    *size = status_size;
+  }
+  return kind;
 }
 
 File* FakeEnv::OpenRead(const char* path) {
   if (locks_held == 0) ++unlocked_steps;
-  return fail_open_read ? nullptr : Env::OpenRead(path);
+  return fail_open_read ? nullptr : platform_->OpenRead(path);
 }
 
 size_t FakeEnv::Read(File* file, void* bytes, size_t count) {
-  size_t got = Env::Read(file, bytes, count);
+  size_t got = platform_->Read(file, bytes, count);
   return short_read && got > 0 ? got - 1 : got;
 }
 
 size_t FakeEnv::Write(File* file, const void* bytes, size_t count) {
-  if (short_write) return Env::Write(file, bytes, count / 2);
-  return Env::Write(file, bytes, count);
+  if (Stopped()) return 0;
+  size_t written =
+      platform_->Write(file, bytes, short_write ? count / 2 : count);
+  Step();
+  return written;
 }
 
-bool FakeEnv::Sync(File* file) { return !fail_sync && Env::Sync(file); }
+bool FakeEnv::Sync(File* file) {
+  if (fail_sync || Stopped()) return false;
+  bool synced = platform_->Sync(file);
+  Step();
+  return synced;
+}
 
 bool FakeEnv::Close(File* file) {
-  bool closed = Env::Close(file);
-  return closed && !fail_close;
+  // The handle goes in any case; after a stop the close is no step.
+  bool stopped = Stopped();
+  bool closed = platform_->Close(file);
+  if (!stopped) Step();
+  return closed && !fail_close && !stopped;
 }
 
 void FakeEnv::MakeFolder(const char* path) {
   folders_requested.push_back(path);
-  if (make_folders) Env::MakeFolder(path);
+  if (make_folders && !Stopped()) {
+    platform_->MakeFolder(path);
+    Step();
+  }
 }
 
-File* FakeEnv::CreateTemp(const char* target, char* temp_path) {
+File* FakeEnv::CreateNew(const char* path) {
   if (locks_held == 0) ++unlocked_steps;
-  if (fail_create_temp) return nullptr;
-  File* file = Env::CreateTemp(target, temp_path);
-  if (file != nullptr) temps_created.push_back(temp_path);
+  if (fail_create_temp || Stopped()) return nullptr;
+  File* file = platform_->CreateNew(path);
+  if (file != nullptr) temps_created.push_back(path);
+  Step();
   return file;
 }
 
-bool FakeEnv::Replace(const char* temp, const char* target) {
+bool FakeEnv::Rename(const char* from, const char* to) {
+  if (locks_held == 0) ++unlocked_steps;
+  if (fail_rename || Stopped()) return false;
+  bool renamed = platform_->Rename(from, to);
+  Step();
+  return renamed;
+}
+
+bool FakeEnv::Replace(const char* from, const char* target,
+                      const char* old_copy) {
   if (locks_held == 0) ++unlocked_steps;
   ++replaces;
-  return !fail_replace && Env::Replace(temp, target);
+  if (fail_replace || Stopped()) return false;
+  switch (replace_fault) {
+    case kReplaceWorks:
+      break;
+    case kReplaceKeepsBoth:
+      return false;
+    case kReplaceLosesTarget:
+      platform_->Rename(target, old_copy);
+      Step();
+      return false;
+    case kReplaceFailsAfterMove:
+      platform_->Replace(from, target, old_copy);
+      Step();
+      return false;
+  }
+  if (!two_step_replace || platform_->FileStatusSize(target) < 0) {
+    bool replaced = platform_->Replace(from, target, old_copy);
+    Step();
+    return replaced;
+  }
+  bool moved = platform_->Rename(target, old_copy);
+  Step();
+  if (!moved || Stopped()) return false;
+  moved = platform_->Rename(from, target);
+  Step();
+  if (!moved || Stopped()) return false;
+  platform_->Remove(old_copy);
+  Step();
+  return true;
+}
+
+void FakeEnv::Remove(const char* path) {
+  if (Stopped()) return;
+  platform_->Remove(path);
+  Step();
 }
 
 FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {
   lock_wait_ms = wait_ms;
   if (lock_times_out) return nullptr;
-  FileLock* lock = Env::LockFile(path, wait_ms);
+  FileLock* lock = platform_->LockFile(path, wait_ms);
   if (lock == nullptr) return nullptr;
   locks_taken.push_back(path);
   ++live_locks[lock];
@@ -201,17 +263,28 @@ void FakeEnv::UnlockFile(FileLock* lock) {
   }
   if (--it->second == 0) live_locks.erase(it);
   --locks_held;
-  Env::UnlockFile(lock);
+  platform_->UnlockFile(lock);
 }
 
 bool FakeEnv::IsLeadByte(unsigned char byte) {
-  if (lead_byte_ranges.empty()) return Env::IsLeadByte(byte);
+  if (lead_byte_ranges.empty()) return platform_->IsLeadByte(byte);
   for (const auto& range : lead_byte_ranges) {
     if (byte >= range.first && byte <= range.second) return true;
   }
   return false;
 }
 
-int64_t FakeEnv::Now() { return fixed_clock ? now : Env::Now(); }
+int FakeEnv::AnsiCodePage() { return platform_->AnsiCodePage(); }
+
+bool FakeEnv::WideToAnsi(const WChar* wide, char* out, int capacity) {
+  return platform_->WideToAnsi(wide, out, capacity);
+}
+
+int FakeEnv::AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                        int capacity) {
+  return platform_->AnsiToWide(bytes, length, out, capacity);
+}
+
+int64_t FakeEnv::Now() { return fixed_clock ? now : platform_->Now(); }
 
 }  // namespace zivra

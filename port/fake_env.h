@@ -49,12 +49,10 @@ class FakeEnv : public Env {
   struct Subkey {
     std::string name;  // as the byte variant gives it
     long status;       // what EnumSubkey answers at this index
-    WString wide;      // as the registry holds it
+    WString wide;      // as the registry holds it, kUtf16
   };
-  long EnumSubkey(RegKey key, uint32_t index, char* name,
+  long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
                   uint32_t* capacity) override;
-  long EnumSubkeyWide(RegKey key, uint32_t index, WChar* name,
-                      uint32_t* capacity) override;
   long OpenSoftwareKey(RegKey* key) override;
   void CloseKey(RegKey key) override;
   void AddSubkey(const std::string& name, long status = kRegSuccess);
@@ -69,14 +67,18 @@ class FakeEnv : public Env {
 
   // --- files
   int64_t FileStatusSize(const char* path) override;
+  PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
   bool Sync(File* file) override;
   bool Close(File* file) override;
   void MakeFolder(const char* path) override;
-  File* CreateTemp(const char* target, char* temp_path) override;
-  bool Replace(const char* temp, const char* target) override;
+  File* CreateNew(const char* path) override;
+  bool Rename(const char* from, const char* to) override;
+  bool Replace(const char* from, const char* target,
+               const char* old_copy) override;
+  void Remove(const char* path) override;
   bool override_status_size = false;
   int64_t status_size = 0;
   bool fail_open_read = false;
@@ -85,10 +87,28 @@ class FakeEnv : public Env {
   bool short_write = false;
   bool fail_sync = false;
   bool fail_close = false;  // closes the file, then reports failure
-  bool fail_replace = false;
+  bool fail_rename = false;
+  bool fail_replace = false;  // fails with nothing moved
+  // How else a replace may fail, as the platform's outcomes differ.
+  enum ReplaceFault {
+    kReplaceWorks,
+    kReplaceKeepsBoth,       // fails; old file and new copy as they were
+    kReplaceLosesTarget,     // fails after the old file went to its copy
+    kReplaceFailsAfterMove,  // the new file is in place, yet it fails
+  };
+  ReplaceFault replace_fault = kReplaceWorks;
+  // Replace an existing file in steps, as on FAT and in wine: the old file
+  // to its old copy's name, the new one to its name, the old copy away.
+  bool two_step_replace = false;
+  // When above 0: the power fails after this many steps that change the
+  // disk (creating, writing, flushing, closing, renaming, removing, each
+  // half of a two-step replace, making a folder): from then on every such
+  // step fails and changes nothing.
+  int stop_after_steps = 0;
+  int steps = 0;  // taken so far
   bool make_folders = true;  // false: folder requests are only recorded
   std::vector<std::string> folders_requested;
-  std::vector<std::string> temps_created;
+  std::vector<std::string> temps_created;  // by CreateNew
   int replaces = 0;
 
   // --- file locks: the platform's own, counted and checked, or a timeout
@@ -104,8 +124,12 @@ class FakeEnv : public Env {
   int unlocked_steps = 0;
   std::map<FileLock*, int> live_locks;
 
-  // --- the ANSI code page
+  // --- the ANSI code page: the platform's, or lead bytes a test chooses
+  int AnsiCodePage() override;
   bool IsLeadByte(unsigned char byte) override;
+  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
+  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
+                 int capacity) override;
   // Lead bytes of a two-byte code page, as ranges; none: the platform's.
   std::vector<std::pair<unsigned char, unsigned char>> lead_byte_ranges;
 
@@ -115,6 +139,12 @@ class FakeEnv : public Env {
   int64_t now = 0;
 
  private:
+  bool Stopped() const {
+    return stop_after_steps > 0 && steps >= stop_after_steps;
+  }
+  void Step() { ++steps; }
+
+  Env* const platform_;  // what is not faked
   Env* previous_;
 };
 

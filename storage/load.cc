@@ -1,5 +1,6 @@
 #include "log/log.h"
 #include "port/env.h"
+#include "storage/copies.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -12,10 +13,28 @@ bool Load(const char* path, char** data, int32_t* size) {
 bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   *data = nullptr;
   if (room < 0) room = 0;
-  int64_t status = g_env->FileStatusSize(path);
-  if (status < 0) {
+  int64_t status;
+  PathKind kind = g_env->Kind(path, &status);
+  // A replace stopped midway may have left the only whole content beside a
+  // missing file: that is no missing file. Beside a file in place, the
+  // copies wait for the next writer, and a reader changes nothing.
+  if (kind == kMissing) {
+    Copies copies;
+    if (copies.Name(path) && !SettleCopies(path, copies, false)) {
+      *size = 0;
+      return false;
+    }
+    kind = g_env->Kind(path, &status);
+  }
+  if (kind == kMissing) {
     *size = -1;
     LogDefault("System::Load(%s) file does not exist", path);
+    return false;
+  }
+  // Only a regular disk file is read: a folder, device or pipe is refused.
+  if (kind != kFile) {
+    *size = 0;
+    LogDefault("System::Load(%s) Fopen() failed", path);
     return false;
   }
   // The size is a signed 32-bit count; a larger file is not read at all,

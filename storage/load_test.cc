@@ -1,4 +1,8 @@
 #include <string>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "log/capture_sink.h"
@@ -84,6 +88,71 @@ TEST_F(LoadTest, FailuresAndTheirSizes) {
     EXPECT_EQ(size_, c.size) << c.what;
   }
   EXPECT_EQ(folder_.Read("f.dat"), "content") << "the loader never changes the file";
+}
+
+// Only a regular disk file is read: a device, a pipe or a folder is
+// refused at once, without waiting for a writer, and is no missing file.
+TEST_F(LoadTest, NonFilesAreRefused) {
+  folder_.Put("dir/inside", "x");
+#ifdef _WIN32
+  std::vector<std::string> paths = {folder_.Path("dir"), "NUL", "\\\\.\\NUL",
+                                    "CON"};
+#else
+  ASSERT_EQ(mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
+  std::vector<std::string> paths = {folder_.Path("dir"), folder_.Path("fifo"),
+                                    "/dev/null", "/dev/zero"};
+#endif
+  for (const std::string& path : paths) {
+    char* data = reinterpret_cast<char*>(1);
+    size_ = 12345;
+    EXPECT_FALSE(System::Load(path.c_str(), &data, &size_)) << path;
+    EXPECT_EQ(data, nullptr) << path;
+    EXPECT_EQ(size_, 0) << path;
+  }
+}
+
+// A missing file with a complete copy beside it: the copy takes its place
+// and is read; one that cannot is no missing file but an unreadable one.
+TEST_F(LoadTest, CompleteCopyOfAMissingFile) {
+  folder_.Put("f.dat.zvrnew", "whole");
+  folder_.Put("f.dat.zvrtmp", "partial");
+  {
+    FakeEnv env;
+    env.fail_replace = true;
+    EXPECT_FALSE(Load("f.dat"));
+    EXPECT_EQ(size_, 0);
+  }
+  std::string got;
+  EXPECT_TRUE(Load("f.dat", &got));
+  EXPECT_EQ(got, "whole");
+  // The partial copy is left to the next writer, which removes it.
+  EXPECT_EQ(folder_.List(),
+            (std::vector<std::string>{"f.dat", "f.dat.zvrtmp"}));
+}
+
+// The copies a replace stopped midway left: beside a missing file they are
+// settled, the newest whole content taking its place; beside a file in
+// place a reader reads that file and leaves them to the next writer.
+TEST_F(LoadTest, CopiesBesideTheFile) {
+  typedef std::vector<std::string> V;
+  struct Case {
+    V before;
+    const char* content;
+    V after;
+  } cases[] = {
+      {{"f.dat", "f.dat.zvrold"}, "f.dat", {"f.dat", "f.dat.zvrold"}},
+      {{"f.dat", "f.dat.zvrnew"}, "f.dat", {"f.dat", "f.dat.zvrnew"}},
+      {{"f.dat.zvrold"}, "f.dat.zvrold", {"f.dat"}},
+      {{"f.dat.zvrnew", "f.dat.zvrold"}, "f.dat.zvrnew", {"f.dat"}},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    for (const std::string& name : c.before) folder_.Put(name, name);
+    std::string got;
+    EXPECT_TRUE(Load("f.dat", &got)) << c.content;
+    EXPECT_EQ(got, c.content);
+    EXPECT_EQ(folder_.List(), c.after) << c.content;
+  }
 }
 
 TEST_F(LoadTest, FileThatGrewGivesTheSizeFirstFound) {

@@ -2,6 +2,7 @@
 
 #include "base/string.h"
 #include "port/env.h"
+#include "storage/copies.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -9,25 +10,28 @@ namespace System {
 
 namespace {
 
-// Stands in, inside a component, for a backslash byte that is the second
-// byte of a two-byte character (in code page 932, ソ is 83 5C): no file
-// name holds a control character, so it cannot be confused with one.
-const char kTrailBackslash = '\x01';
+// Stands in for a separator once the walk has found it: a byte no text
+// holds, since the working copy ends at its first NUL. The second byte of
+// a two-byte character that equals a backslash (in code page 932, ソ is
+// 83 5C) is no separator and stays as it is.
+const char kSeparator = '\0';
 
-// Turns slashes into backslashes, stepping over the path by characters of
-// the ANSI code page, and hides trail bytes that equal a separator, so that
-// only real separators cut the path.
-void MarkSeparators(String* working) {
+// Marks the separators, stepping over the path by characters of the ANSI
+// code page. A slash is one too, but in a path given with \\?\, which the
+// system takes literally, as the walk then does; true for such a path.
+bool MarkSeparators(String* working) {
   char* bytes = working->data;
+  bool literal =
+      working->length >= 4 && memcmp(bytes, "\\\\?\\", 4) == 0;
   for (int32_t i = 0; i < working->length; ++i) {
     unsigned char byte = static_cast<unsigned char>(bytes[i]);
     if (g_env->IsLeadByte(byte) && i + 1 < working->length) {
       ++i;
-      if (bytes[i] == '\\') bytes[i] = kTrailBackslash;
-    } else if (byte == '/') {
-      bytes[i] = '\\';
+    } else if (byte == '\\' || (byte == '/' && !literal)) {
+      bytes[i] = kSeparator;
     }
   }
+  return literal;
 }
 
 // The components are the pieces between separators, doubled ones skipped;
@@ -37,30 +41,38 @@ void MarkSeparators(String* working) {
 // the bytes already read. Requests each folder when request is set; true
 // when the last component, the file's name, is not empty, with the file's
 // folder text left in the first *folder_end bytes.
-bool WalkFolders(char* bytes, bool request, int32_t* folder_end) {
+bool WalkFolders(char* bytes, int32_t length, bool literal, bool request,
+                 int32_t* folder_end) {
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
-  // current folder.
+  // current folder; \\?\ stays as it is, like a drive never requested.
   int32_t end = 0;
-  while (end < 2 && bytes[end] == '\\') ++end;
-  int32_t read = 0;
+  if (literal) {
+    memcpy(bytes, "\\\\?\\", 4);
+    end = 4;
+  }
+  while (end < 2 && end < length && bytes[end] == kSeparator) {
+    bytes[end++] = '\\';
+  }
+  int32_t read = end;
   for (;;) {
-    while (bytes[read] == '\\') ++read;
-    bool quoted = bytes[read] == '"';
+    while (read < length && bytes[read] == kSeparator) ++read;
+    bool quoted = read < length && bytes[read] == '"';
     if (quoted) ++read;
     int32_t start = end;
     bool colon = false;
-    while (bytes[read] != '\0' && bytes[read] != (quoted ? '"' : '\\')) {
+    while (read < length &&
+           bytes[read] != (quoted ? '"' : kSeparator)) {
       char byte = bytes[read++];
       colon = colon || byte == ':';
-      bytes[end++] = byte == kTrailBackslash ? '\\' : byte;
+      bytes[end++] = byte == kSeparator ? '\\' : byte;
     }
-    if (quoted && bytes[read] == '"') {
+    if (quoted && read < length && bytes[read] == '"') {
       ++read;
-      while (bytes[read] != '\0' && bytes[read] != '\\') ++read;
+      while (read < length && bytes[read] != kSeparator) ++read;
     }
     // The last component is the file's name.
-    if (bytes[read] == '\0') {
+    if (read >= length) {
       *folder_end = start;
       return end > start;
     }
@@ -82,16 +94,17 @@ bool WalkFolders(char* bytes, bool request, int32_t* folder_end) {
 bool MakeFolders(const char* path) {
   String working(path);
   if (!working.Valid()) return false;
-  MarkSeparators(&working);
+  bool literal = MarkSeparators(&working);
   int32_t folder_end;
-  bool named = WalkFolders(working.data, false, &folder_end);
+  bool named =
+      WalkFolders(working.data, working.length, literal, false, &folder_end);
   // Where the file's own folder is there, so is every folder above it: one
   // status query in place of a request a level, most of the time.
   working.data[folder_end] = '\0';
   if (folder_end > 0 && g_env->FileStatusSize(working.data) >= 0) return named;
   memcpy(working.data, path, static_cast<size_t>(working.length));
   MarkSeparators(&working);
-  WalkFolders(working.data, true, &folder_end);
+  WalkFolders(working.data, working.length, literal, true, &folder_end);
   return named;
 }
 
@@ -103,28 +116,46 @@ bool Save(const char* path, const char* bytes, int32_t length) {
 
 bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
-  char temp[kTempPathCapacity];
-  File* file = g_env->CreateTemp(path, temp);
+  Copies copies;
+  if (!copies.Name(path) || !SettleCopies(path, copies, true)) return false;
+  File* file = g_env->CreateNew(copies.partial);
   if (file == nullptr) return false;
   size_t wanted = static_cast<size_t>(length);
   bool written = g_env->Write(file, bytes, wanted) == wanted;
   bool synced = written && g_env->Sync(file);
   bool closed = g_env->Close(file);
-  if (synced && closed && g_env->Replace(temp, path)) return true;
-  g_env->Remove(temp);
+  if (!synced || !closed ||
+      !g_env->Rename(copies.partial, copies.complete)) {
+    g_env->Remove(copies.partial);
+    return false;
+  }
+  bool had_file = g_env->FileStatusSize(path) >= 0;
+  if (g_env->Replace(copies.complete, path, copies.old)) return true;
+  // What the failed replace left, read from the disk. With the file in
+  // place, either the new copy went in after all, or the old file is whole
+  // there; where there was none, the state before the save is back without
+  // the copy. A replace that took the old file with it leaves the new copy
+  // the one whole content, for the next command to put in place.
+  bool moved_in = g_env->FileStatusSize(copies.complete) < 0;
+  if (g_env->FileStatusSize(path) >= 0) {
+    if (!moved_in) g_env->Remove(copies.complete);
+    g_env->Remove(copies.old);
+    return moved_in;
+  }
+  if (!had_file && !moved_in) g_env->Remove(copies.complete);
   return false;
 }
 
 bool Delete(const char* path) {
-  // Making the temporary file takes away one that a killed writer left; a
-  // folder that refuses it would refuse the deletion too.
-  char temp[kTempPathCapacity];
-  File* file = g_env->CreateTemp(path, temp);
-  if (file == nullptr) return false;
-  g_env->Close(file);
-  g_env->Remove(temp);
-  g_env->Remove(path);
-  return g_env->FileStatusSize(path) < 0 && g_env->FileStatusSize(temp) < 0;
+  Copies copies;
+  if (!copies.Name(path)) return false;
+  const char* names[] = {copies.complete, copies.old, copies.partial, path};
+  bool none_left = true;
+  for (const char* name : names) {
+    g_env->Remove(name);
+    if (g_env->FileStatusSize(name) >= 0) none_left = false;
+  }
+  return none_left;
 }
 
 }  // namespace System

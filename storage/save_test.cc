@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace zivra {
@@ -42,6 +44,18 @@ TEST(SaveFoldersTest, RequestedFolders) {
       {"\\Data\\f.dat", V{"\\Data\\"}},
       {"\\\\server\\share\\d\\f.dat",
        V{"\\\\server\\", "\\\\server\\share\\", "\\\\server\\share\\d\\"}},
+      // A control byte is a name's byte like any other, 0x01 included.
+      {"w\\\x01" "b\\f.dat", V{"w\\", "w\\\x01" "b\\"}},
+      {"w/\x01/f.dat", V{"w\\", "w\\\x01\\"}},
+      // Given with \\?\, a path is taken as it is: only backslashes cut it,
+      // and the prefix is no folder.
+      {"\\\\?\\C:\\t\\lpf\\f.dat",
+       V{"\\\\?\\C:\\t\\", "\\\\?\\C:\\t\\lpf\\"}},
+      {"\\\\?\\C:/t/lpf/f.dat", V{}},
+      {"\\\\?\\C:\\t/u\\f.dat", V{"\\\\?\\C:\\t/u\\"}},
+      {"\\\\?\\UNC\\server\\share\\f.dat",
+       V{"\\\\?\\UNC\\", "\\\\?\\UNC\\server\\",
+         "\\\\?\\UNC\\server\\share\\"}},
   };
   for (const Case& c : cases) {
     FakeEnv env;
@@ -81,7 +95,7 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
   // Short paths of the bytes that matter to the cut, against the folders
   // the tokenizer gives.
   std::mt19937 draw(3);
-  const char bytes[] = "ab\\/\":";
+  const char bytes[] = "ab\\/\":\x01";
   for (int round = 0; round < 20000; ++round) {
     std::string path(draw() % 13, 'a');
     for (char& c : path) c = bytes[draw() % (sizeof bytes - 1)];
@@ -238,29 +252,124 @@ TEST_F(SaveTest, LeftoverOfAKilledWriterIsRemoved) {
   EXPECT_EQ(folder_.List(), V{"f.dat"});
 }
 
-// A name too long to take the suffix gets a short temporary name beside
-// it, the same on every call, so a leftover of it is found again.
-TEST_F(SaveTest, LongNameGetsAShortTemporaryName) {
-#ifdef _WIN32
-  // Up against MAX_PATH with the full path.
-  int room = 259 - static_cast<int>(std::filesystem::absolute(
-                       std::filesystem::path(folder_.Path()))
-                       .string()
-                       .size()) - 1;
-  const std::string name(room, 'n');
-#else
+// Every copy is named after its own target alone: a name too long to take
+// the copies' suffix fails with nothing made, and no shared short name
+// stands in for it.
+TEST_F(SaveTest, NameTooLongForItsCopiesFails) {
+  // A name may have 255 units, a copy's has 7 more.
   const std::string name(250, 'n');
-#endif
-  ASSERT_TRUE(Save(name, "first"));
-  ASSERT_TRUE(Save(name, "second"));
-  ASSERT_EQ(env_.temps_created.size(), 2u);
-  EXPECT_EQ(env_.temps_created[0], env_.temps_created[1]);
-  std::string temp = env_.temps_created[0];
-  std::string temp_name = temp.substr(temp.find_last_of("/\\") + 1);
-  EXPECT_EQ(temp_name.size(), 15u) << temp_name;
-  EXPECT_EQ(temp_name.rfind("zvr", 0), 0u) << temp_name;
-  EXPECT_EQ(folder_.Read(name), "second");
-  EXPECT_EQ(folder_.List(), V{name});
+  EXPECT_FALSE(Save(name, "first"));
+  EXPECT_EQ(folder_.List(), V{});
+  EXPECT_TRUE(Save(name.substr(0, name.size() - 8), "fits"));
+  EXPECT_EQ(folder_.List(), V{name.substr(0, name.size() - 8)});
+}
+
+// A stop (a power cut) after any step of a save leaves the old or the new
+// content whole where the next operation finds it, and that operation
+// leaves nothing but the file behind.
+TEST_F(SaveTest, EveryStopLeavesTheOldOrTheNewContentWhole) {
+  const std::string kOld = "old content", kNew = "new content";
+  for (bool two_step : {false, true}) {
+    for (bool had_old : {true, false}) {
+      for (int stop = 1;; ++stop) {
+        folder_.Empty();
+        if (had_old) folder_.Put("f.dat", kOld);
+        int steps;
+        {
+          FakeEnv env;
+          env.two_step_replace = two_step;
+          env.stop_after_steps = stop;
+          Save("f.dat", kNew);
+          steps = env.steps;
+        }
+        if (steps < stop) break;  // the save ran to its end before the stop
+        std::string where = std::string(two_step ? "two-step" : "rename") +
+                            (had_old ? ", old file" : ", no file") +
+                            ", stop after step " + std::to_string(stop);
+        char* data = nullptr;
+        int32_t size = 0;
+        bool loaded = System::Load(folder_.Path("f.dat").c_str(), &data, &size);
+        std::string got = loaded ? std::string(data, size) : "";
+        env_.Free(data);
+        if (had_old) {
+          EXPECT_TRUE(loaded) << where;
+          EXPECT_TRUE(got == kOld || got == kNew) << where << ": " << got;
+        } else {
+          EXPECT_TRUE(got == kNew || (!loaded && size == -1)) << where;
+        }
+        EXPECT_TRUE(Save("f.dat", "third")) << where;
+        EXPECT_EQ(folder_.Read("f.dat"), "third") << where;
+        EXPECT_EQ(folder_.List(), V{"f.dat"}) << where;
+      }
+    }
+  }
+}
+
+// A failed replace is judged by what it left on the disk.
+TEST_F(SaveTest, EachWayAReplaceFails) {
+  struct Case {
+    const char* what;
+    FakeEnv::ReplaceFault fault;
+    bool saved;
+    V left;             // what the folder holds after the save
+    std::string next;   // what the next load reads
+  } cases[] = {
+      {"both kept", FakeEnv::kReplaceKeepsBoth, false, V{"f.dat"}, "old"},
+      {"old file lost", FakeEnv::kReplaceLosesTarget, false,
+       V{"f.dat.zvrnew", "f.dat.zvrold"}, "new"},
+      {"moved, yet failed", FakeEnv::kReplaceFailsAfterMove, true, V{"f.dat"},
+       "new"},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    folder_.Put("f.dat", "old");
+    {
+      FakeEnv env;
+      env.replace_fault = c.fault;
+      EXPECT_EQ(Save("f.dat", "new"), c.saved) << c.what;
+    }
+    EXPECT_EQ(folder_.List(), c.left) << c.what;
+    char* data = nullptr;
+    int32_t size = 0;
+    EXPECT_TRUE(System::Load(folder_.Path("f.dat").c_str(), &data, &size))
+        << c.what;
+    EXPECT_EQ(std::string(data, data == nullptr ? 0 : size), c.next) << c.what;
+    env_.Free(data);
+    EXPECT_EQ(folder_.List(), V{"f.dat"}) << c.what;
+  }
+}
+
+// A complete copy that cannot take its place holds the only whole content:
+// the save refuses and keeps it.
+TEST_F(SaveTest, CompleteCopyThatCannotTakeItsPlaceIsKept) {
+  folder_.Put("f.dat.zvrnew", "whole");
+  env_.fail_replace = true;
+  EXPECT_FALSE(Save("f.dat", "other"));
+  EXPECT_EQ(folder_.List(), V{"f.dat.zvrnew"});
+  EXPECT_EQ(folder_.Read("f.dat.zvrnew"), "whole");
+}
+
+TEST_F(SaveTest, DeleteRemovesTheFileAndItsCopies) {
+  struct Case {
+    V before;
+    V after;  // what another target's files keep
+  } cases[] = {
+      {V{"f.dat"}, V{}},
+      {V{"f.dat", "f.dat.zvrtmp", "f.dat.zvrnew", "f.dat.zvrold"}, V{}},
+      {V{"f.dat.zvrnew"}, V{}},
+      {V{}, V{}},
+      {V{"f.dat", "g.dat", "g.dat.zvrnew", "f.datx"},
+       V{"f.datx", "g.dat", "g.dat.zvrnew"}},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    for (const std::string& name : c.before) folder_.Put(name, "x");
+    EXPECT_TRUE(System::Delete(folder_.Path("f.dat").c_str()));
+    EXPECT_EQ(folder_.List(), c.after);
+  }
+  // A folder under the name is not removed: it is left, and reported.
+  folder_.Put("f.dat/inside", "x");
+  EXPECT_FALSE(System::Delete(folder_.Path("f.dat").c_str()));
 }
 
 #ifdef _WIN32
@@ -320,8 +429,68 @@ TEST_F(SaveTest, PermissionBits) {
     EXPECT_EQ(status.st_mode & 0777, c.want) << c.what;
   }
 }
-#endif
 
+// Run as root, the tool keeps the owner and group of the file it replaces.
+TEST_F(SaveTest, OwnerAndGroupKeptAsRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  folder_.Put("f.dat", "old");
+  ASSERT_EQ(chown(folder_.Path("f.dat").c_str(), 1234, 5678), 0);
+  EXPECT_TRUE(Save("f.dat", "new"));
+  struct stat status;
+  ASSERT_EQ(stat(folder_.Path("f.dat").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 1234u);
+  EXPECT_EQ(status.st_gid, 5678u);
+  EXPECT_EQ(folder_.Read("f.dat"), "new");
+}
+
+// A write through a symbolic link replaces the file it names and leaves the
+// link in place, through a chain of links, relative or absolute.
+TEST_F(SaveTest, SymbolicLinkStaysAndItsFileIsReplaced) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, points to
+  } cases[] = {
+      {"relative", {{"l.dat", "real/f.dat"}}},
+      {"absolute", {{"l.dat", "@real/f.dat"}}},
+      {"chain", {{"l.dat", "m.dat"}, {"m.dat", "real/f.dat"}}},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    folder_.Put("real/f.dat", "old");
+    for (const auto& link : c.links) {
+      std::string to = link.second[0] == '@'
+                           ? folder_.Path(link.second.substr(1))
+                           : link.second;
+      ASSERT_EQ(symlink(to.c_str(), folder_.Path(link.first).c_str()), 0);
+    }
+    EXPECT_TRUE(Save("l.dat", "new")) << c.what;
+    EXPECT_EQ(folder_.Read("real/f.dat"), "new") << c.what;
+    for (const auto& link : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path(link.first)))
+          << c.what;
+    }
+    // Nothing else beside the links or the file (List would follow links).
+    V names;
+    for (const char* folder : {"", "real"}) {
+      for (auto& entry :
+           std::filesystem::directory_iterator(folder_.Path(folder))) {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    V want{"f.dat", "l.dat", "real"};
+    if (c.links.size() > 1) want.insert(want.begin() + 2, "m.dat");
+    EXPECT_EQ(names, want) << c.what;
+  }
+  // A link to a missing file: the file is made where the link points.
+  folder_.Empty();
+  folder_.Put("real/keep", "");
+  ASSERT_EQ(symlink("real/f.dat", folder_.Path("l.dat").c_str()), 0);
+  EXPECT_TRUE(Save("l.dat", "made"));
+  EXPECT_EQ(folder_.Read("real/f.dat"), "made");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path("l.dat")));
+}
+#endif
 
 // Whichever allocation fails (the folder texts are built in one working
 // copy of the path), Save gives false before it requests a folder or opens

@@ -8,11 +8,16 @@
 namespace zivra {
 namespace System {
 
+// Every operation here expects the caller to hold the file's lock
+// (Env::LockFile): each first finishes a replace that a stop left midway
+// (storage/copies.h).
+
 // Reads the whole file. On success *data is a new heap buffer holding the
 // *size bytes of content and one spare byte behind them (String::Adopt
 // takes such a buffer), which the caller releases with g_env->Free. On
 // failure *data is null and *size is -1 when the file does not exist, 0
-// otherwise: it could not be opened or read whole, or is 2^31 bytes or more.
+// otherwise: it could not be opened or read whole, or is 2^31 bytes or more,
+// or it is missing while a whole new copy beside it could not take its place.
 bool Load(const char* path, char** data, int32_t* size);
 
 // Load with room bytes free behind the content (and the spare byte), for a
@@ -21,16 +26,19 @@ bool Load(const char* path, char** data, int32_t* size);
 bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size);
 
 // Writes length bytes as the whole content of the file at path, after
-// requesting every folder on the path. The content goes to a temporary file
-// in the same folder first and replaces the file only once it is complete,
-// so a failure leaves the old file as it was and no temporary file behind.
-// False when there are no bytes, the path names no file, or any step fails.
+// requesting every folder on the path. The content goes to a copy in the
+// same folder first and replaces the file only once it is complete, so a
+// failure leaves the old file as it was and no copy behind; only a replace
+// that failed and took the old file with it leaves the new copy, the one
+// whole content, for the next operation to put in place. False when there
+// are no bytes, the path names no file, or any step fails.
 bool Save(const char* path, const char* bytes, int32_t length);
 
 // Save in two steps, for callers that lock the file in between. MakeFolders
 // requests every folder on the path, one level at a time, unless the file's
 // own folder is there already; it is false when the path names no file (it
-// ends in a separator) or memory ran out, in which case it requested none.
+// ends in a separator, and its folders are requested all the same) or when
+// memory ran out, in which case it requested none.
 // SaveInFolders is the rest of Save.
 bool MakeFolders(const char* path);
 bool SaveInFolders(const char* path, const char* bytes, int32_t length);

@@ -382,6 +382,60 @@ TEST_F(Files, ListHeldOpenIsLeftAlone) {
 }
 
 #ifdef ZIVRA_UNICODE
+// The list's whole new content under its complete copy's name and no file,
+// as a stop between the two steps of a replace on FAT leaves it: the next
+// command puts the copy in place first.
+TEST_F(Files, VanishedFileIsPutBackByTheNextCommand) {
+  std::string path = folder_ + "\\list.dat";
+  Call("AppendScrambled", {path, "Pro"});
+  Call("AppendScrambled", {path, "Studio"});
+  ASSERT_TRUE(MoveFileA(path.c_str(), (path + ".zvrnew").c_str()));
+  Call("AppendScrambled", {path, "Home"});
+  EXPECT_FALSE(error_);
+  EXPECT_EQ(Call("ReadScrambled", {path}),
+            std::vector<std::string>{" Pro Studio Home"});
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"list.dat"});
+}
+
+// The hidden, system and archive attributes stay through every replace.
+TEST_F(Files, ReplaceKeepsTheAttributes) {
+  std::string path = folder_ + "\\kept.dat";
+  Call("WriteScrambled", {path, "red"});
+  const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kKept));
+  Call("AppendScrambled", {path, "blue"});
+  Call("WriteScrambled", {path, "green"});
+  EXPECT_FALSE(error_);
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & kKept, kKept);
+  EXPECT_EQ(Call("ReadScrambled", {path}), std::vector<std::string>{"green"});
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// After \\?\ the system takes a path as it is, and so does the folder walk:
+// a slash is no separator there, so such a write fails and makes nothing.
+TEST_F(Files, PathGivenWithTheLiteralPrefix) {
+  const std::string literal = "\\\\?\\" + folder_;
+  Call("WriteScrambled", {literal + "/lpf/f.dat", "x"});
+  EXPECT_TRUE(error_);
+  EXPECT_TRUE(Names(folder_).empty());
+  Call("WriteScrambled", {literal + "\\lit\\f.dat", "x"});
+  EXPECT_FALSE(error_);
+  EXPECT_EQ(Names(folder_ + "\\lit"), std::vector<std::string>{"f.dat"});
+  EXPECT_EQ(Call("ReadScrambled", {literal + "\\lit\\f.dat"}),
+            std::vector<std::string>{"x"});
+  EXPECT_FALSE(error_);
+}
+
+// Only regular disk files are read: a device or a folder is an error.
+TEST_F(Files, DevicesAndFoldersAreNoFiles) {
+  for (const std::string& path : {std::string("NUL"), std::string("\\\\.\\NUL"),
+                                  folder_}) {
+    EXPECT_EQ(Call("ReadScrambled", {path}), std::vector<std::string>{""})
+        << path;
+    EXPECT_TRUE(error_) << path;
+  }
+}
+
 TEST_F(Files, PathWithoutExactAnsiFormIsRefused) {
   if (GetACP() != 1252) GTEST_SKIP() << "needs code page 1252";
   Units path = ToUnits(folder_) + L"\\\u6f22.dat";

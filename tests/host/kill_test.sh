@@ -8,6 +8,7 @@
 # commands give, whole, and the next worker's commands on them must work;
 # at the end no temporary file may be left beside them.
 set -uo pipefail
+shopt -s extglob
 wine_run=$1 prefix=$2 worker=$3 work=$4 tool=$5 lanes=${6:-3} kills=${7:-12}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
@@ -74,15 +75,21 @@ lane() {
       fail "small.dat reads '$plain'"
     fi
 
-    # What a killed writer may leave: its own temporary file, nothing else.
-    local names
+    # What a killed writer may leave: the copies of the file it wrote, named
+    # after that file (partial, complete or old), nothing else; the reads
+    # above settled a copy that stood for a missing file.
+    local names name copies=0
     names=$(cd "$dir/files" && ls -A | tr '\n' ' ')
-    case "$names" in
-      "big.dat small.dat ") ;;
-      "big.dat big.dat.zvrtmp small.dat " | "big.dat small.dat small.dat.zvrtmp ")
-        in_write=$((in_write + 1)) ;;
-      *) fail "files beside them: $names" ;;
-    esac
+    [[ $names == *"big.dat "* && $names == *"small.dat "* ]] ||
+      fail "files beside them: $names"
+    for name in $names; do
+      case "$name" in
+        big.dat | small.dat) ;;
+        big.dat.zvr@(tmp|new|old) | small.dat.zvr@(tmp|new|old)) copies=1 ;;
+        *) fail "files beside them: $names" ;;
+      esac
+    done
+    in_write=$((in_write + copies))
   done
   # The next command on each file clears what the last kill left.
   "$wine_run" "$prefix" "$worker" append "$big_key" end 1 || fail "append after the kills failed"

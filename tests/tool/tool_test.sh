@@ -117,6 +117,15 @@ run 0 show f.dat;                expect "refused writes leave the file" "$out" "
 expect "nothing else was written" "$(ls | sort | tr '\n' ' ')" \
   "before.dat copied.dat err.txt f.dat folder g.dat h.dat out.txt "
 
+# A list whose file vanished in a stopped replace, its whole new content
+# left under the complete copy's name: the next command puts it back first.
+run 0 write vanished/l.dat "Pro Studio"
+mv vanished/l.dat vanished/l.dat.zvrnew
+run 0 append vanished/l.dat Home
+run 0 show vanished/l.dat; expect "a vanished file is put back" "$out" "Pro Studio Home"
+expect "no copy is left beside it" "$(ls vanished | tr '\n' ' ')" "l.dat "
+rm -rf vanished
+
 # --codepage N: path texts and TEXT come in UTF-8 and reach the scrambler as
 # code page N's bytes. The Windows build reads its command line as UTF-16,
 # which wine makes from the arguments in the locale's encoding.

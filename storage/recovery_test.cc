@@ -1,0 +1,133 @@
+// What the commands find after a replace that was stopped midway: the old
+// or the new list whole, never an empty one.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "port/fake_env.h"
+#include "port/test_folder.h"
+#include "scramble/scramble.h"
+#include "storage/scrambled_file.h"
+#include "storage/system.h"
+
+namespace zivra {
+namespace {
+
+typedef std::vector<std::string> V;
+
+typedef std::map<std::string, std::string> Files;
+
+class RecoveryTest : public ::testing::Test {
+ protected:
+  std::string Path() const { return folder_.Path("f.dat"); }
+  std::string Scrambled(std::string plain) const {
+    Scramble(String(Path().c_str()), &plain[0],
+             static_cast<int32_t>(plain.size()));
+    return plain;
+  }
+  AppendOutcome Append(const std::string& text) {
+    return AppendScrambledFile(String(Path().c_str()), Path().c_str(),
+                               String(text.c_str()));
+  }
+  bool Read(std::string* plain) {
+    String content;
+    bool missing;
+    bool ok = ReadScrambledFile(String(Path().c_str()), Path().c_str(),
+                                &content, &missing);
+    plain->assign(content.data, static_cast<size_t>(content.length));
+    return ok;
+  }
+  std::string Plain() const { return Scrambled(folder_.Read("f.dat")); }
+  Files Snapshot() const {
+    Files files;
+    for (const std::string& name : folder_.List()) {
+      files[name] = folder_.Read(name);
+    }
+    return files;
+  }
+  void Restore(const Files& files) const {
+    folder_.Empty();
+    for (const auto& file : files) folder_.Put(file.first, file.second);
+  }
+
+  TestFolder folder_;
+};
+
+// The list's whole new content under the complete copy's name and no file,
+// as a replace on FAT leaves it when the power fails between its two steps.
+TEST_F(RecoveryTest, VanishedFileIsPutBackByEveryCommand) {
+  struct Case {
+    const char* command;
+    std::string want;  // the list afterwards; empty: no file
+  } cases[] = {
+      {"append", "Pro Studio Home"},
+      {"read", "Pro Studio"},
+      {"delete", ""},
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    folder_.Put("f.dat.zvrnew", Scrambled("Pro Studio"));
+    FakeEnv env;
+    std::string command = c.command;
+    if (command == "append") {
+      EXPECT_EQ(Append("Home"), kAppended);
+    } else if (command == "read") {
+      std::string got;
+      EXPECT_TRUE(Read(&got));
+      EXPECT_EQ(got, "Pro Studio");
+    } else {
+      EXPECT_TRUE(System::Delete(Path().c_str()));
+    }
+    if (c.want.empty()) {
+      EXPECT_EQ(folder_.List(), V{}) << c.command;
+    } else {
+      EXPECT_EQ(folder_.List(), V{"f.dat"}) << c.command;
+      EXPECT_EQ(Plain(), c.want) << c.command;
+    }
+  }
+}
+
+TEST_F(RecoveryTest, AppendStoppedAfterEachStep) {
+  for (bool two_step : {false, true}) {
+    for (int stop = 1;; ++stop) {
+      std::string where = std::string(two_step ? "two-step" : "rename") +
+                          " replace, stop after step " + std::to_string(stop);
+      folder_.Empty();
+      folder_.Put("f.dat", Scrambled("Pro Studio"));
+      int steps;
+      {
+        FakeEnv env;
+        env.two_step_replace = two_step;
+        env.stop_after_steps = stop;
+        Append("Home");
+        steps = env.steps;
+      }
+      if (steps < stop) break;
+      // Each command after the stop, on its own copy of what it left.
+      const Files left = Snapshot();
+      FakeEnv env;
+      std::string got;
+      EXPECT_TRUE(Read(&got)) << where;
+      EXPECT_TRUE(got == "Pro Studio" || got == "Pro Studio Home")
+          << where << ": " << got;
+      EXPECT_EQ(Append("Extra"), kAppended) << where;
+      EXPECT_EQ(Plain(), got + " Extra") << where;
+      EXPECT_EQ(folder_.List(), V{"f.dat"}) << where;
+
+      Restore(left);
+      EXPECT_EQ(Append("Extra"), kAppended) << where;
+      std::string extended = Plain();
+      EXPECT_TRUE(extended == "Pro Studio Extra" ||
+                  extended == "Pro Studio Home Extra")
+          << where << ": " << extended;
+
+      Restore(left);
+      EXPECT_TRUE(System::Delete(Path().c_str())) << where;
+      EXPECT_EQ(folder_.List(), V{}) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zivra

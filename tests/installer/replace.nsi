@@ -1,0 +1,62 @@
+; The replace in a real installer: a list whose file vanished in a stopped
+; replace, its whole new content left under the complete copy's name, is
+; put back by the next command; a hidden file takes the replace; a path
+; given with \\?\ is taken as it is; a device is no file. One line per
+; situation, with the error flag as 0 or 1.
+!include ZivraNsisPlugin.nsh
+Name "replace"
+OutFile "${OUTFILE}"
+RequestExecutionLevel user
+SilentInstall silent
+
+Var out
+!macro Note SITUATION
+  StrCpy $R9 0
+  IfErrors 0 +2
+    StrCpy $R9 1
+  FileWrite $out "${SITUATION}: $R9$\n"
+!macroend
+
+Section
+  StrCpy $R0 "$EXEDIR\files"
+  CreateDirectory "$R0"
+  FileOpen $out "$EXEDIR\replace.out" w
+
+  ${ZivraAppendScrambled} "$R0\list.dat" "Pro"
+  ${ZivraAppendScrambled} "$R0\list.dat" "Studio"
+  Rename "$R0\list.dat" "$R0\list.dat.zvrnew"
+  ClearErrors
+  ${ZivraAppendScrambled} "$R0\list.dat" "Home"
+  !insertmacro Note "append beside a vanished file"
+  ClearErrors
+  ${ZivraReadScrambled} $0 "$R0\list.dat"
+  !insertmacro Note "read [$0]"
+  IfFileExists "$R0\list.dat.zvrnew" 0 +2
+    FileWrite $out "the complete copy is left$\n"
+
+  SetFileAttributes "$R0\list.dat" HIDDEN|SYSTEM
+  ClearErrors
+  ${ZivraAppendScrambled} "$R0\list.dat" "Extra"
+  !insertmacro Note "append to a hidden file"
+  SetFileAttributes "$R0\list.dat" NORMAL
+  ClearErrors
+  ${ZivraReadScrambled} $0 "$R0\list.dat"
+  !insertmacro Note "read [$0]"
+
+  ClearErrors
+  ${ZivraWriteScrambled} "\\?\$R0/lpf/f.dat" "x"
+  !insertmacro Note "write with \\?\ and slashes"
+  IfFileExists "$R0\lpf\*.*" 0 +2
+    FileWrite $out "a folder was made$\n"
+  ClearErrors
+  ${ZivraWriteScrambled} "\\?\$R0\lit\f.dat" "x"
+  !insertmacro Note "write with \\?\"
+  ClearErrors
+  ${ZivraReadScrambled} $0 "\\?\$R0\lit\f.dat"
+  !insertmacro Note "read with \\?\ [$0]"
+
+  ClearErrors
+  ${ZivraReadScrambled} $0 "NUL"
+  !insertmacro Note "read a device [$0]"
+  FileClose $out
+SectionEnd
