@@ -3,7 +3,9 @@
 // calls cost the DLL fewer imports than the run-time's streams. The file
 // and folder calls are the wide ones, each path passing through SystemPath.
 #include "port/env.h"
+#include "port/file_lock_win32.h"
 #include "port/replace_file_win32.h"
+#include "port/wide_path_win32.h"
 
 #include <windows.h>
 #include <stdlib.h>
@@ -45,40 +47,10 @@ class Retry {
 };
 
 // The one step every file and folder call takes: the installer's byte text
-// turned into the text the system's wide calls take, converted exactly (no
-// best-fit character, so no other file is reached). A class of the same
-// interface that also resolves long paths may take its place in the
-// typedef below.
-class ExactPath {
- public:
-  ExactPath() : text_(NULL) {}
-  ~ExactPath() { free(text_); }
-  // False when the text has no such form or memory ran out.
-  bool Set(const char* path) {
-    int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1,
-                                      NULL, 0);
-    if (units <= 0) return false;
-    text_ = static_cast<wchar_t*>(malloc(units * sizeof(wchar_t)));
-    if (text_ != NULL &&
-        ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, text_,
-                              units) != units) {
-      free(text_);
-      text_ = NULL;
-    }
-    return text_ != NULL;
-  }
-  const wchar_t* text() const { return text_; }
-
- private:
-  ExactPath(const ExactPath&) = delete;
-  ExactPath& operator=(const ExactPath&) = delete;
-  wchar_t* text_;
-};
-
-typedef ExactPath SystemPath;
-
-// Room for the full path of any path an installer can pass.
-const DWORD kFullPathCapacity = 2400;
+// turned into the full path the system's wide calls take, converted exactly
+// (no best-fit character, so no other file is reached) and lifted past
+// MAX_PATH where it is long (see wide_path_win32.h).
+typedef WidePath SystemPath;
 
 class Win32Env final : public Env {
  public:
@@ -497,74 +469,14 @@ void Win32Env::Remove(const char* path) {
   }
 }
 
-namespace {
-
-// The lock's mutex of the given Global\ name, or of its Local\ twin where
-// the process may not create objects in Global\.
-HANDLE OpenLockMutex(const char* global) {
-  HANDLE mutex = ::CreateMutexA(NULL, FALSE, global);
-  if (mutex != NULL) return mutex;
-  char local[64];
-  size_t length = strlen(global);
-  if (length + 1 > sizeof local || length < 7) return NULL;
-  memcpy(local, "Local\\", 6);
-  memcpy(local + 6, global + 7, length - 7 + 1);
-  return ::CreateMutexA(NULL, FALSE, local);
-}
-
-// The lock of a file is a named mutex whose name is a hash of the file's
-// full path as the file calls take it, ASCII case folded as Windows
-// compares names. Global\ reaches every session; a process that may not
-// create objects there uses its own session's, Local\.
-FileLock* LockFullPath(const WCHAR* text, int wait_ms) {
-  uint64_t hash = 14695981039346656037ULL;  // FNV-1a of the units' bytes
-  for (const WCHAR* at = text; *at != 0; ++at) {
-    WCHAR c = *at == '/' ? '\\' : *at;
-    if (c >= 'A' && c <= 'Z') c = static_cast<WCHAR>(c - 'A' + 'a');
-    hash = (hash ^ (c & 0xff)) * 1099511628211ULL;
-    if (c > 0xff) hash = (hash ^ (c >> 8)) * 1099511628211ULL;
-  }
-  char global[] = "Global\\ZivraNsisPlugin-0123456789abcdef";
-  char* digits = global + sizeof global - 17;
-  for (int i = 15; i >= 0; --i, hash >>= 4) {
-    digits[i] = "0123456789abcdef"[hash & 15];
-  }
-  HANDLE mutex = OpenLockMutex(global);
-  if (mutex == NULL) return NULL;
-  DWORD waited = ::WaitForSingleObject(
-      mutex, wait_ms > 0 ? static_cast<DWORD>(wait_ms) : 0);
-  // WAIT_ABANDONED: the holder was killed. The file is whole all the same,
-  // and the copies a killed replace left are the next command's to settle.
-  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-    return reinterpret_cast<FileLock*>(mutex);
-  }
-  ::CloseHandle(mutex);
-  return NULL;
-}
-
-void UnlockFullPath(FileLock* lock) {
-  HANDLE mutex = reinterpret_cast<HANDLE>(lock);
-  ::ReleaseMutex(mutex);
-  ::CloseHandle(mutex);
-}
-
-}  // namespace
-
-// The lock takes the full path of the text the file calls take, so that two
+// The lock takes the full path that the file calls take, so that two
 // spellings of one file share it.
 FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
   SystemPath name;
-  if (!name.Set(path)) return NULL;
-  WCHAR* full = static_cast<WCHAR*>(malloc(kFullPathCapacity * sizeof(WCHAR)));
-  if (full == NULL) return NULL;
-  DWORD length = ::GetFullPathNameW(name.text(), kFullPathCapacity, full, NULL);
-  FileLock* lock = LockFullPath(
-      length > 0 && length < kFullPathCapacity ? full : name.text(), wait_ms);
-  free(full);
-  return lock;
+  return name.Set(path) ? LockFileWin32(name.text(), wait_ms) : NULL;
 }
 
-void Win32Env::UnlockFile(FileLock* lock) { UnlockFullPath(lock); }
+void Win32Env::UnlockFile(FileLock* lock) { UnlockFileWin32(lock); }
 
 int64_t Win32Env::Now() { return _time64(NULL); }
 

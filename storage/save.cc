@@ -149,13 +149,15 @@ bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
 bool Delete(const char* path) {
   Copies copies;
   if (!copies.Name(path)) return false;
-  const char* names[] = {copies.complete, copies.old, copies.partial, path};
-  bool none_left = true;
+  // The copies first: a complete one left beside a deleted file would be
+  // put back in its place by the next command.
+  const char* names[] = {copies.complete, copies.old, copies.partial};
   for (const char* name : names) {
     g_env->Remove(name);
-    if (g_env->FileStatusSize(name) >= 0) none_left = false;
+    if (g_env->FileStatusSize(name) >= 0) return false;
   }
-  return none_left;
+  g_env->Remove(path);
+  return g_env->FileStatusSize(path) < 0;
 }
 
 }  // namespace System

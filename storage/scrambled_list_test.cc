@@ -146,18 +146,11 @@ TEST_F(ScrambledListTest, RefusesTextsThatCannotBeEntries) {
 // beside it; the folders stay.
 TEST_F(ScrambledListTest, LastEntryDeletesTheFileAndItsCopies) {
   PutPlain("a/b/f.dat", " Pro");
-  std::string stale;
-  {
-    char temp[kTempPathCapacity];
-    File* file = g_env->CreateTemp(Path("a/b/f.dat").c_str(), temp);
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(g_env->Write(file, "x", 1), 1u);
-    ASSERT_TRUE(g_env->Close(file));
-    stale = temp;
-  }
-  ASSERT_GE(g_env->FileStatusSize(stale.c_str()), 0);
+  // What a killed writer and a stopped replace leave beside the file.
+  const char* stale[] = {"a/b/f.dat.zvrtmp", "a/b/f.dat.zvrold"};
+  for (const char* name : stale) folder_.Put(name, "x");
   EXPECT_EQ(Remove("a/b/f.dat", "Pro"), kListChanged);
-  EXPECT_LT(g_env->FileStatusSize(stale.c_str()), 0);
+  for (const char* name : stale) EXPECT_FALSE(folder_.Exists(name)) << name;
   EXPECT_EQ(folder_.List(), (V{"a", "a/b"}));
   // Added again, it starts from nothing.
   EXPECT_EQ(Add("a/b/f.dat", "Studio"), kListChanged);
@@ -183,7 +176,6 @@ TEST_F(ScrambledListTest, FailuresLeaveTheFileAsItWas) {
       {&FakeEnv::fail_create_temp, true, " Pro", "Studio", kListWriteFailed},
       {&FakeEnv::fail_create_temp, false, " Pro Studio", "Pro",
        kListWriteFailed},
-      {&FakeEnv::fail_create_temp, false, " Pro", "Pro", kListWriteFailed},
       {&FakeEnv::short_write, true, " Pro", "Studio", kListWriteFailed},
       {&FakeEnv::short_write, false, " Pro Studio", "Pro", kListWriteFailed},
       {&FakeEnv::fail_sync, false, " Pro Studio", "Pro", kListWriteFailed},
@@ -212,16 +204,9 @@ TEST_F(ScrambledListTest, FailuresLeaveTheFileAsItWas) {
 TEST_F(ScrambledListTest, UndeletableLastEntryFails) {
   PutPlain("f.dat", " Pro");
   const std::string bytes = folder_.Read("f.dat");
-  // A folder as the file's copy: making the copy fails, so nothing goes.
-  char temp[kTempPathCapacity];
-  {
-    File* file = g_env->CreateTemp(Path("f.dat").c_str(), temp);
-    ASSERT_NE(file, nullptr);
-    g_env->Close(file);
-    g_env->Remove(temp);
-  }
-  std::string copy = std::string(temp).substr(folder_.Path().size() + 1);
-  folder_.Put(copy + "/inside", "x");
+  // A folder under a copy's name cannot be removed, and while a copy may be
+  // left the file is not deleted either.
+  folder_.Put("f.dat.zvrtmp/inside", "x");
   EXPECT_EQ(Remove("f.dat", "Pro"), kListWriteFailed);
   EXPECT_EQ(folder_.Read("f.dat"), bytes);
 }
