@@ -47,6 +47,18 @@ void FolderOf(const char* host, char* out) {
   out[end] = '\0';
 }
 
+// Brings the names in the folder of host to the disk; the outcome is not
+// reported, since the content is in place already.
+void SyncFolderOf(const char* host) {
+  char folder[4096];
+  FolderOf(host, folder);
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
 class PosixEnv final : public Env {
  public:
   void* Malloc(size_t size) override;
@@ -281,13 +293,7 @@ void PosixEnv::MakeFolder(const char* path) {
   // The new name reaches the disk with its parent folder.
   size_t length = strlen(host);
   while (length > 1 && host[length - 1] == '/') host[--length] = '\0';
-  char parent[4096];
-  FolderOf(host, parent);
-  int fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+  SyncFolderOf(host);
 }
 
 File* PosixEnv::CreateNew(const char* path) {
@@ -363,13 +369,7 @@ bool PosixEnv::Replace(const char* from, const char* target, const char*) {
   if (rename(host_from, to) != 0) return false;
   // The new name reaches the disk with the folder. The content is in place
   // already, so a failure here does not make the replace a failed one.
-  char folder[4096];
-  FolderOf(to, folder);
-  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+  SyncFolderOf(to);
   return true;
 }
 
