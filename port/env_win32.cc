@@ -152,26 +152,21 @@ int32_t Win32Env::FromWide(int code_page, const WChar* wide, char* out,
   int bytes = ::WideCharToMultiByte(
       page, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1, out,
       capacity, NULL, utf8 ? NULL : &used_default);
-  if (bytes <= 0 || used_default) {
-    out[0] = '\0';
-    return -1;
-  }
   // The bytes must give back exactly the units they came from.
-  size_t units = 1;
-  while (wide[units - 1] != 0) ++units;
-  WChar* round = static_cast<WChar*>(Malloc(units * sizeof(WChar)));
-  bool exact =
-      round != NULL &&
-      ::MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, out, -1, round,
-                            static_cast<int>(units)) ==
-          static_cast<int>(units) &&
-      memcmp(round, wide, units * sizeof(WChar)) == 0;
-  Free(round);
-  if (!exact) {
-    out[0] = '\0';
-    return -1;
+  bool exact = bytes > 0 && !used_default;
+  if (exact) {
+    size_t units = 1;
+    while (wide[units - 1] != 0) ++units;
+    WChar* round = static_cast<WChar*>(Malloc(units * sizeof(WChar)));
+    exact = round != NULL &&
+            ::MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, out, -1, round,
+                                  static_cast<int>(units)) ==
+                static_cast<int>(units) &&
+            memcmp(round, wide, units * sizeof(WChar)) == 0;
+    Free(round);
   }
-  return bytes - 1;
+  if (!exact) out[0] = '\0';
+  return exact ? bytes - 1 : -1;
 }
 
 int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
