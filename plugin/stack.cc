@@ -57,7 +57,7 @@ bool popstring(char* buffer, int capacity) {
     return false;
   }
   bool ok = PopInstallerText(wide, capacity) &&
-            g_env->WideToAnsi(wide, buffer, capacity);
+            g_env->FromWide(kAnsiCodePage, wide, buffer, capacity) >= 0;
   g_env->Free(wide);
   if (!ok) buffer[0] = '\0';
   return ok;
@@ -94,7 +94,7 @@ bool PushBytes(const String& text) {
   WChar* wide = static_cast<WChar*>(g_env->Malloc(
       static_cast<size_t>(g_stringsize) * sizeof(WChar)));
   if (wide == nullptr) return false;
-  bool ok = g_env->AnsiToWide(bytes, length, wide, g_stringsize) >= 0 &&
+  bool ok = g_env->ToWide(kAnsiCodePage, bytes, length, wide, g_stringsize) >= 0 &&
             pushstring(wide);
   g_env->Free(wide);
   return ok;

@@ -20,6 +20,9 @@ const long kRegSuccess = 0;
 const long kRegMoreData = 234;     // ERROR_MORE_DATA: the name did not fit
 const long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 
+// The code page number that stands for the system's ANSI code page.
+const int kAnsiCodePage = 0;
+
 // How long an operation waits for the lock of its file.
 const int kFileLockWaitMs = 30000;
 
@@ -69,19 +72,24 @@ class Env {
                           void* name, uint32_t* capacity) = 0;
   virtual void CloseKey(RegKey key) = 0;
 
-  // --- the system's ANSI code page: what the Unicode builds convert their
-  // texts to, and what tells the folder walk where a character ends.
+  // --- code pages: the system's ANSI code page (kAnsiCodePage) is what the
+  // Unicode builds convert their texts to, and what tells the folder walk
+  // where a character ends; the tool converts to the ANSI code page it is
+  // told by number.
   virtual int AnsiCodePage() = 0;
-  // True when byte starts a two-byte character.
+  // True when byte starts a two-byte character of the ANSI code page.
   virtual bool IsLeadByte(unsigned char byte) = 0;
-  // Exact conversions only: no best-fit or default characters. WideToAnsi
-  // converts a NUL-terminated text into out, at most capacity bytes with the
-  // NUL; AnsiToWide converts length bytes into out, at most capacity units
-  // with the NUL, and gives the number of units or -1. Both fail when a
-  // character has no form on the other side or the result does not fit.
-  virtual bool WideToAnsi(const WChar* wide, char* out, int capacity) = 0;
-  virtual int AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                         int capacity) = 0;
+  // Exact conversions only: no best-fit or default characters, and a form
+  // counts only when it reads back as the units it came from. ToWide
+  // converts length bytes into out, at most capacity units with the NUL;
+  // FromWide converts a NUL-terminated text into out, at most capacity bytes
+  // with the NUL. Both give the length written, the NUL not counted, or -1
+  // when the input is not valid, a character has no form on the other side
+  // or the result does not fit.
+  virtual int32_t ToWide(int code_page, const char* bytes, int32_t length,
+                         WChar* out, int32_t capacity) = 0;
+  virtual int32_t FromWide(int code_page, const WChar* wide, char* out,
+                           int32_t capacity) = 0;
 
   // Files. Paths are the installer's byte texts.
   // Size from the file-status query, or -1 when the query fails.
@@ -141,8 +149,22 @@ void SetNativeCodePage(int code_page);
 // The environment in use; Env::Default() unless a test installed another.
 extern Env* g_env;
 
+// --- what a program (the tool) asks of its process
 // Standard input and output carry bytes as they are (no CR LF translation).
 void UseBinaryStandardStreams();
+bool StandardOutputIsTerminal();
+bool StandardErrorIsTerminal();
+// The code page in which this machine's programs take byte texts: the ANSI
+// code page on Windows; 0 on POSIX, whose texts pass as bytes.
+int ProgramCodePage();
+// Whether the Env's ToWide and FromWide take code page code_page.
+bool CodePageAvailable(int code_page);
+// The program's arguments as the system holds them in UTF-16, *count of
+// them, on Windows, where argv holds only the ANSI code page's lossy form;
+// *arguments is null on POSIX, whose argv is the text itself. False when
+// the system cannot give them. Freed by FreeWideArguments.
+bool WideArguments(WChar*** arguments, int* count);
+void FreeWideArguments(WChar** arguments);
 
 // Calendar time in UTC, whatever the local time zone.
 void BreakDownUtc(int64_t seconds, CalendarTime* out);

@@ -47,6 +47,18 @@ void FolderOf(const char* host, char* out) {
   out[end] = '\0';
 }
 
+// Brings the names in the folder of host to the disk; the outcome is not
+// reported, since the content is in place already.
+void SyncFolderOf(const char* host) {
+  char folder[4096];
+  FolderOf(host, folder);
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
 class PosixEnv final : public Env {
  public:
   void* Malloc(size_t size) override;
@@ -59,9 +71,10 @@ class PosixEnv final : public Env {
   void CloseKey(RegKey key) override;
   int AnsiCodePage() override;
   bool IsLeadByte(unsigned char byte) override;
-  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
-  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                 int capacity) override;
+  int32_t ToWide(int code_page, const char* bytes, int32_t length, WChar* out,
+                 int32_t capacity) override;
+  int32_t FromWide(int code_page, const WChar* wide, char* out,
+                   int32_t capacity) override;
   int64_t FileStatusSize(const char* path) override;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
@@ -113,25 +126,34 @@ int g_nativeCodePage = 1252;
 // the number of bytes written, or -1 when a character has no form there,
 // the input ends inside a character or the output does not fit. An input
 // that ends inside a character sets *incomplete.
-long Convert(const char* to, const char* from, const char* in,
-             size_t in_bytes, char* out, size_t out_bytes,
+long Convert(const char* to, const char* from, const void* in,
+             size_t in_bytes, void* out, size_t out_bytes,
              bool* incomplete = nullptr) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
-  char* in_at = const_cast<char*>(in);
-  char* out_at = out;
+  char* in_at = static_cast<char*>(const_cast<void*>(in));
+  char* out_at = static_cast<char*>(out);
   size_t out_left = out_bytes;
   size_t done = iconv(cd, &in_at, &in_bytes, &out_at, &out_left);
   if (incomplete != nullptr) *incomplete = done == static_cast<size_t>(-1) &&
                                             errno == EINVAL;
   // No reversible conversion may be counted: glibc counts replaced ones.
   bool ok = done == 0 && in_bytes == 0;
+  // A converter that composes characters (1258) still holds the last one.
+  if (ok) ok = iconv(cd, nullptr, nullptr, &out_at, &out_left) == 0;
   iconv_close(cd);
   return ok ? static_cast<long>(out_bytes - out_left) : -1;
 }
 
-void CodeSetName(char* name, size_t capacity) {
-  snprintf(name, capacity, "CP%d", g_nativeCodePage);
+void CodeSetName(int code_page, char* name, size_t capacity) {
+  snprintf(name, capacity, "CP%d",
+           code_page == kAnsiCodePage ? g_nativeCodePage : code_page);
+}
+
+bool IsDoubleByte(int code_page) {
+  if (code_page == kAnsiCodePage) code_page = g_nativeCodePage;
+  return code_page == 932 || code_page == 936 || code_page == 949 ||
+         code_page == 950;
 }
 
 }  // namespace
@@ -143,7 +165,7 @@ int PosixEnv::AnsiCodePage() { return g_nativeCodePage; }
 bool PosixEnv::IsLeadByte(unsigned char byte) {
   if (byte < 0x80) return false;
   char name[16];
-  CodeSetName(name, sizeof name);
+  CodeSetName(kAnsiCodePage, name, sizeof name);
   char in = static_cast<char>(byte);
   char out[8];
   bool incomplete = false;
@@ -151,41 +173,63 @@ bool PosixEnv::IsLeadByte(unsigned char byte) {
   return incomplete;
 }
 
-bool PosixEnv::WideToAnsi(const WChar* wide, char* out, int capacity) {
-  if (capacity <= 0) return false;
-  size_t units = 0;
-  while (wide[units] != 0) ++units;
-  char name[16];
-  CodeSetName(name, sizeof name);
-  long bytes = Convert(name, "UTF-16LE", reinterpret_cast<const char*>(wide),
-                       units * sizeof(WChar), out,
-                       static_cast<size_t>(capacity) - 1);
-  if (bytes < 0) {
-    out[0] = '\0';
-    return false;
-  }
-  out[bytes] = '\0';
-  return true;
-}
-
-int PosixEnv::AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                    int capacity) {
+int32_t PosixEnv::ToWide(int code_page, const char* bytes, int32_t length,
+                         WChar* out, int32_t capacity) {
   if (capacity <= 0 || length < 0) return -1;
   char name[16];
-  CodeSetName(name, sizeof name);
+  CodeSetName(code_page, name, sizeof name);
   long written = length == 0 ? 0
                              : Convert("UTF-16LE", name, bytes,
-                                       static_cast<size_t>(length),
-                                       reinterpret_cast<char*>(out),
+                                       static_cast<size_t>(length), out,
                                        (static_cast<size_t>(capacity) - 1) *
                                            sizeof(WChar));
   if (written < 0) {
     out[0] = 0;
     return -1;
   }
-  int units = static_cast<int>(written / static_cast<long>(sizeof(WChar)));
+  int32_t units = static_cast<int32_t>(written / static_cast<long>(sizeof(WChar)));
   out[units] = 0;
   return units;
+}
+
+int32_t PosixEnv::FromWide(int code_page, const WChar* wide, char* out,
+                           int32_t capacity) {
+  if (capacity <= 0) return -1;
+  out[0] = '\0';
+  int32_t units = 0;
+  while (wide[units] != 0) ++units;
+  if (units == 0) return 0;
+  char name[16];
+  CodeSetName(code_page, name, sizeof name);
+  size_t wide_bytes = static_cast<size_t>(units) * sizeof(WChar);
+  long bytes = Convert(name, "UTF-16LE", wide, wide_bytes, out,
+                       static_cast<size_t>(capacity) - 1);
+  // iconv takes some characters one way only (under 932, U+00A5 becomes
+  // 5C, which reads back as a backslash): only a round trip proves the form.
+  bool exact = bytes >= 0;
+  if (exact) {
+    WChar* back = static_cast<WChar*>(malloc(wide_bytes));
+    exact = back != nullptr &&
+            Convert("UTF-16LE", name, out, static_cast<size_t>(bytes), back,
+                    wide_bytes) == static_cast<long>(wide_bytes) &&
+            memcmp(back, wide, wide_bytes) == 0;
+    free(back);
+  }
+  // In a single-byte code page a character with no form of its own may come
+  // out as a base letter and a combining mark (1258's ế); Windows refuses it.
+  if (exact && !IsDoubleByte(code_page)) {
+    long characters = 0;
+    for (int32_t i = 0; i < units; ++i) {
+      characters += wide[i] < 0xDC00 || wide[i] > 0xDFFF;
+    }
+    exact = bytes == characters;
+  }
+  if (!exact) {
+    out[0] = '\0';
+    return -1;
+  }
+  out[bytes] = '\0';
+  return static_cast<int32_t>(bytes);
 }
 
 int64_t PosixEnv::FileStatusSize(const char* path) {
@@ -249,13 +293,7 @@ void PosixEnv::MakeFolder(const char* path) {
   // The new name reaches the disk with its parent folder.
   size_t length = strlen(host);
   while (length > 1 && host[length - 1] == '/') host[--length] = '\0';
-  char parent[4096];
-  FolderOf(host, parent);
-  int fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+  SyncFolderOf(host);
 }
 
 File* PosixEnv::CreateNew(const char* path) {
@@ -331,13 +369,7 @@ bool PosixEnv::Replace(const char* from, const char* target, const char*) {
   if (rename(host_from, to) != 0) return false;
   // The new name reaches the disk with the folder. The content is in place
   // already, so a failure here does not make the replace a failed one.
-  char folder[4096];
-  FolderOf(to, folder);
-  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+  SyncFolderOf(to);
   return true;
 }
 

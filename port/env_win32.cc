@@ -64,9 +64,10 @@ class Win32Env final : public Env {
   void CloseKey(RegKey key) override;
   int AnsiCodePage() override;
   bool IsLeadByte(unsigned char byte) override;
-  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
-  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                 int capacity) override;
+  int32_t ToWide(int code_page, const char* bytes, int32_t length, WChar* out,
+                 int32_t capacity) override;
+  int32_t FromWide(int code_page, const WChar* wide, char* out,
+                   int32_t capacity) override;
   int64_t FileStatusSize(const char* path) override;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
@@ -140,41 +141,42 @@ bool Win32Env::IsLeadByte(unsigned char byte) {
   return ::IsDBCSLeadByteEx(CP_ACP, byte) != 0;
 }
 
-bool Win32Env::WideToAnsi(const WChar* wide, char* out, int capacity) {
-  if (capacity <= 0) return false;
+int32_t Win32Env::FromWide(int code_page, const WChar* wide, char* out,
+                           int32_t capacity) {
+  if (capacity <= 0) return -1;
+  UINT page = static_cast<UINT>(code_page);
   // A system whose ANSI code page is UTF-8 takes neither the best-fit flag
   // nor the used-default flag; invalid UTF-16 is what fails there.
-  bool utf8 = ::GetACP() == CP_UTF8;
+  bool utf8 = page == CP_ACP && ::GetACP() == CP_UTF8;
   BOOL used_default = FALSE;
   int bytes = ::WideCharToMultiByte(
-      CP_ACP, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1,
-      out, capacity, NULL, utf8 ? NULL : &used_default);
-  if (bytes <= 0 || used_default) {
-    out[0] = '\0';
-    return false;
-  }
+      page, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1, out,
+      capacity, NULL, utf8 ? NULL : &used_default);
   // The bytes must give back exactly the units they came from.
-  size_t units = 1;
-  while (wide[units - 1] != 0) ++units;
-  WChar* round = static_cast<WChar*>(Malloc(units * sizeof(WChar)));
-  bool exact =
-      round != NULL &&
-      ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, -1, round,
-                            static_cast<int>(units)) ==
-          static_cast<int>(units) &&
-      memcmp(round, wide, units * sizeof(WChar)) == 0;
-  Free(round);
+  bool exact = bytes > 0 && !used_default;
+  if (exact) {
+    size_t units = 1;
+    while (wide[units - 1] != 0) ++units;
+    WChar* round = static_cast<WChar*>(Malloc(units * sizeof(WChar)));
+    exact = round != NULL &&
+            ::MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, out, -1, round,
+                                  static_cast<int>(units)) ==
+                static_cast<int>(units) &&
+            memcmp(round, wide, units * sizeof(WChar)) == 0;
+    Free(round);
+  }
   if (!exact) out[0] = '\0';
-  return exact;
+  return exact ? bytes - 1 : -1;
 }
 
-int Win32Env::AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                    int capacity) {
+int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
+                         WChar* out, int32_t capacity) {
   if (capacity <= 0 || length < 0) return -1;
   int units = 0;
   if (length > 0) {
-    units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, length,
-                                  out, capacity - 1);
+    units = ::MultiByteToWideChar(static_cast<UINT>(code_page),
+                                  MB_ERR_INVALID_CHARS, bytes, length, out,
+                                  capacity - 1);
     if (units <= 0) {
       out[0] = 0;
       return -1;

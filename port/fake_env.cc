@@ -276,13 +276,14 @@ bool FakeEnv::IsLeadByte(unsigned char byte) {
 
 int FakeEnv::AnsiCodePage() { return platform_->AnsiCodePage(); }
 
-bool FakeEnv::WideToAnsi(const WChar* wide, char* out, int capacity) {
-  return platform_->WideToAnsi(wide, out, capacity);
+int32_t FakeEnv::ToWide(int code_page, const char* bytes, int32_t length,
+                        WChar* out, int32_t capacity) {
+  return platform_->ToWide(code_page, bytes, length, out, capacity);
 }
 
-int FakeEnv::AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                        int capacity) {
-  return platform_->AnsiToWide(bytes, length, out, capacity);
+int32_t FakeEnv::FromWide(int code_page, const WChar* wide, char* out,
+                          int32_t capacity) {
+  return platform_->FromWide(code_page, wide, out, capacity);
 }
 
 int64_t FakeEnv::Now() { return fixed_clock ? now : platform_->Now(); }

@@ -127,9 +127,10 @@ class FakeEnv : public Env {
   // --- the ANSI code page: the platform's, or lead bytes a test chooses
   int AnsiCodePage() override;
   bool IsLeadByte(unsigned char byte) override;
-  bool WideToAnsi(const WChar* wide, char* out, int capacity) override;
-  int AnsiToWide(const char* bytes, int32_t length, WChar* out,
-                 int capacity) override;
+  int32_t ToWide(int code_page, const char* bytes, int32_t length, WChar* out,
+                 int32_t capacity) override;
+  int32_t FromWide(int code_page, const WChar* wide, char* out,
+                   int32_t capacity) override;
   // Lead bytes of a two-byte code page, as ranges; none: the platform's.
   std::vector<std::pair<unsigned char, unsigned char>> lead_byte_ranges;
 

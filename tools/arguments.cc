@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "plugin/stack.h"
-#include "port/codepage.h"
+#include "port/env.h"
 #include "tools/codepage.h"
 #include "tools/path_fill.h"
 
@@ -77,7 +77,7 @@ int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
                                    " is not available on this system");
     }
   }
-  a->text_code_page = a->code_page != 0 ? a->code_page : SystemCodePage();
+  a->text_code_page = a->code_page != 0 ? a->code_page : ProgramCodePage();
   return 0;
 }
 
@@ -145,7 +145,7 @@ int TextBytes(const Arguments& a, const char* name, const std::string& text,
 }
 
 int FileName(const std::string& file, std::string* name) {
-  int system = SystemCodePage();
+  int system = ProgramCodePage();
   if (system == 0) {
     *name = file;
     return 0;

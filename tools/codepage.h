@@ -1,13 +1,41 @@
-// What zivra-scramble says about code pages: which ones it takes, and how it
-// names a text that does not convert.
+// zivra-scramble's code pages: which ones it takes, its UTF-8 texts in them
+// (exact or refused, through the Env's conversion), and how it names a text
+// that does not convert.
 #ifndef ZIVRA_TOOLS_CODEPAGE_H_
 #define ZIVRA_TOOLS_CODEPAGE_H_
 
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 namespace zivra {
+
+enum Conversion {
+  kConverted,
+  kNotValid,  // the input is not valid in its own encoding
+  kNoForm,    // some character has no exact form in the target encoding
+};
+
+// UTF-8 text to code page bytes. *bytes is empty unless kConverted.
+Conversion Utf8ToCodePage(int code_page, const std::string& utf8,
+                          std::string* bytes);
+
+// Code page bytes to UTF-8. *utf8 is empty unless kConverted.
+Conversion CodePageToUtf8(int code_page, const std::string& bytes,
+                          std::string* utf8);
+
+// Every character of the code page by its bytes: (*single)[b] is the code
+// point of the one-byte character b, (*pairs)[lead << 8 | trail] that of a
+// two-byte character (filled for 932, 936, 949 and 950 only, else empty);
+// 0 where the bytes are no character, and for the NUL byte. False when the
+// code page is not available.
+bool CodePageCharacters(int code_page, std::vector<uint32_t>* single,
+                        std::vector<uint32_t>* pairs);
+
+// The program's arguments in UTF-8, index for index with argv. False when
+// the system's and argv do not line up.
+bool Utf8Arguments(int argc, char** argv, std::vector<std::string>* args);
 
 // The code pages Windows uses as a machine's ANSI code page, for messages.
 extern const char kAnsiCodePages[];

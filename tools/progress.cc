@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "port/terminal.h"
+#include "port/env.h"
 
 namespace zivra {
 

@@ -2,10 +2,19 @@
 # tool_test.sh WORK TOOL...: runs zivra-scramble as a user would (TOOL... is
 # the command that starts it, e.g. a wine wrapper and the .exe) and checks
 # its exit codes, output and files. ZIVRA_VERSION is the version it must
-# report.
+# report. ZIVRA_TOOL_PART names one part to run (commands, scan-first,
+# scan-threads, scan-template, scan-none, keys, contention), so that the
+# parts run side by side; all of them when unset.
 set -uo pipefail
 work=$1; shift
 tool=("$@")
+part=${ZIVRA_TOOL_PART:-all}
+in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
+case $part in
+  all | commands | scan-first | scan-threads | scan-template | scan-none | keys | contention) ;;
+  *) echo "tool_test.sh: no part $part" >&2; exit 1 ;;
+esac
+windows=; case "${tool[-1]}" in *.exe) windows=1 ;; esac
 rm -rf "$work" && mkdir -p "$work/folder" && cd "$work" || exit 1
 failures=0 checks=0
 
@@ -36,6 +45,7 @@ expect_error() {  # one clear line on stderr holding TEXT
     "$(head -n1 err.txt | grep -c -- "$1")" 1
 }
 
+if in_part commands; then
 run 0 --version;        expect "--version" "$out" "zivra-scramble ${ZIVRA_VERSION:?}"
 run 0 --help;           expect "--help" "$(grep -c '^usage: zivra-scramble show' out.txt)" 1
 run 0 key 'c:/a';       expect "key" "$out" "2090096178 0x7C945632"
@@ -130,7 +140,6 @@ rm -rf vanished
 # code page N's bytes. The Windows build reads its command line as UTF-16,
 # which wine makes from the arguments in the locale's encoding.
 export LC_ALL=C.UTF-8
-windows=; case "${tool[-1]}" in *.exe) windows=1 ;; esac
 rm -f *.dat
 
 # code page, character, its bytes there
@@ -246,6 +255,8 @@ run 2 write --codepage 932 --as "C:\\$(printf 'ソ%.0s' $(seq 511))" long.dat x
 expect_error "at most 1023 bytes"
 run 0 show --codepage 932 --as "$long_path" long.dat;  expect "long --as in 932" "$out" x
 
+fi
+
 # --- recover, paths and --key: the key of a file whose path text is
 # unknown. One full scan on every core each; the longer content has one
 # candidate, first.
@@ -255,16 +266,25 @@ secret='C:\Users\Okabe\AppData\Roaming\Zivra\editions.dat'
 run 0 write --as "$secret" list.dat "$list"
 run 0 key "$secret"; key=${out%% *}
 hex=$(printf '0x%08X' "$key")
+if in_part scan-first; then
 run 0 recover list.dat
 expect "recover: the key first, in decimal and hex" "$(head -n1 out.txt | awk '{print $2, $3}')" "$key $hex"
 expect "recover: the content's start" "$(head -n1 out.txt | grep -c '" Pro Studio Ultimate Enterprise Home Ma')" 1
 expect "recover: the counts on stderr" "$(grep -c '4294967296 of 4294967296 keys tried' err.txt)" 1
+fi
+if in_part scan-threads; then
 run 0 recover --starts-with=' Pro' --top 3 --threads 8 list.dat
 expect "recover --threads" "$(grep -c ', 8 threads)' err.txt)" 1
 expect "recover --starts-with --top" "$(awk '{print $2}' out.txt | tr '\n' ' ')" "$key "
+fi
+if in_part scan-template; then
 run 0 recover --template 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat' list.dat
 expect "recover --template names the path" "$(head -n1 out.txt | grep -ic 'C:\\Users\\okabe\\AppData')" 1
+fi
+if in_part scan-none; then
 run 1 recover --starts-with x list.dat;   expect_error "list.dat: no key decodes it to text"
+fi
+if in_part keys; then
 # paths: the name back from the key.
 run 0 paths --key "$key" 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
 expect "paths lists the name" "$(grep -c '"okabe"' out.txt)" 1
@@ -362,6 +382,7 @@ if [ -z "$windows" ]; then
   grep -q "stopped early" interrupted.txt || { echo "FAIL: Ctrl-C: $(cat interrupted.txt)" >&2; failures=$((failures + 1)); }
   expect "Ctrl-C: a clear outcome" "$([ "$code" = 0 ] || [ "$code" = 1 ] && echo yes)" yes
 fi
+fi
 cd .. || exit 1
 
 # Several tools on one file at once, appending texts of their own with
@@ -408,11 +429,13 @@ contend() {  # contend NAME WRITER APPENDERS...
   echo "contention: $# appenders x $appends appends${writer:+, $writes writes}," \
     "$states states read, texts lost: $([ "$status" = 0 ] && echo 0 || echo some)"
 }
+if in_part contention; then
 mkdir -p contention && cd contention || exit 1
 contend appended.dat "" p01 p02 p03 p04
 contend mixed.dat w00 p01 p02 p03
 expect "nothing beside the contended files" "$(ls | sort | tr '\n' ' ')" \
   "appended.dat mixed.dat "
+fi
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
