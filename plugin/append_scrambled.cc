@@ -9,14 +9,19 @@
 
 namespace zivra {
 
+namespace {
+
+bool Append(const String& key, const char* path, const String& text) {
+  AppendOutcome outcome = AppendScrambledFile(key, path, text);
+  return outcome == kAppended || outcome == kAlreadyPresent;
+}
+
+}  // namespace
+
 extern "C" void AppendScrambled(WindowHandle, int string_size,
                                 InstallerChar* variables, stack_t** stacktop,
                                 extra_parameters* extra) {
-  PathAndTextCall call(string_size, variables, stacktop, extra);
-  if (!call.ok) return call.Fail();
-  AppendOutcome outcome =
-      AppendScrambledFile(String(call.path), call.path, String(call.text));
-  if (outcome != kAppended && outcome != kAlreadyPresent) call.Fail();
+  RunPathAndTextCommand(string_size, variables, stacktop, extra, Append);
 }
 
 }  // namespace zivra

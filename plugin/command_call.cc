@@ -19,4 +19,13 @@ PathAndTextCall::PathAndTextCall(int string_size, InstallerChar* variables,
   if (!popstring(text, kTextCapacity)) ok = false;
 }
 
+void RunPathAndTextCommand(int string_size, InstallerChar* variables,
+                           stack_t** stacktop, extra_parameters* extra,
+                           PathAndTextStep step) {
+  PathAndTextCall call(string_size, variables, stacktop, extra);
+  if (!call.ok || !step(String(call.path), call.path, String(call.text))) {
+    call.Fail();
+  }
+}
+
 }  // namespace zivra

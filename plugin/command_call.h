@@ -4,6 +4,7 @@
 #ifndef ZIVRA_PLUGIN_COMMAND_CALL_H_
 #define ZIVRA_PLUGIN_COMMAND_CALL_H_
 
+#include "base/string.h"
 #include "plugin/stack.h"
 
 namespace zivra {
@@ -42,6 +43,18 @@ class PathAndTextCall : public PathCall {
 
   char text[kTextCapacity];
 };
+
+// What a command that takes a path and a text does with them, the path
+// standing also as the file's key; true when it succeeded.
+typedef bool (*PathAndTextStep)(const String& key, const char* path,
+                                const String& text);
+
+// The whole of such a command: takes the path and the text and runs step
+// on them; sets the error flag when either could not be taken or the step
+// failed.
+void RunPathAndTextCommand(int string_size, InstallerChar* variables,
+                           stack_t** stacktop, extra_parameters* extra,
+                           PathAndTextStep step);
 
 }  // namespace zivra
 

@@ -9,14 +9,19 @@
 
 namespace zivra {
 
+namespace {
+
+bool Remove(const String& key, const char* path, const String& text) {
+  ListOutcome outcome = RemoveScrambledEntry(key, path, text);
+  return outcome == kListChanged || outcome == kListUnchanged;
+}
+
+}  // namespace
+
 extern "C" void RemoveScrambled(WindowHandle, int string_size,
                                 InstallerChar* variables, stack_t** stacktop,
                                 extra_parameters* extra) {
-  PathAndTextCall call(string_size, variables, stacktop, extra);
-  if (!call.ok) return call.Fail();
-  ListOutcome outcome =
-      RemoveScrambledEntry(String(call.path), call.path, String(call.text));
-  if (outcome != kListChanged && outcome != kListUnchanged) call.Fail();
+  RunPathAndTextCommand(string_size, variables, stacktop, extra, Remove);
 }
 
 }  // namespace zivra
