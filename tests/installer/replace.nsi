@@ -4,6 +4,7 @@
 ; given with \\?\ is taken as it is; a device is no file. One line per
 ; situation, with the error flag as 0 or 1.
 !include ZivraNsisPlugin.nsh
+!include FileFunc.nsh
 Name "replace"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
@@ -38,6 +39,8 @@ Section
   ClearErrors
   ${ZivraAppendScrambled} "$R0\list.dat" "Extra"
   !insertmacro Note "append to a hidden file"
+  ${GetFileAttributes} "$R0\list.dat" "HIDDEN|SYSTEM" $1
+  FileWrite $out "still hidden and system: $1$\n"
   SetFileAttributes "$R0\list.dat" NORMAL
   ClearErrors
   ${ZivraReadScrambled} $0 "$R0\list.dat"
