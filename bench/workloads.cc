@@ -60,7 +60,8 @@ stack_t* Entry(const std::string& text, stack_t* next) {
 class Loaded {
  public:
   Loaded(const char* path, size_t room) {
-    int64_t status = g_env->FileStatusSize(path);
+    int64_t status = 0;
+    g_env->Kind(path, &status);
     size_t wanted = status > 0 ? static_cast<size_t>(status) : 0;
     data = static_cast<char*>(malloc(wanted + room + 1));
     File* file = g_env->OpenRead(path);

@@ -92,8 +92,6 @@ class Env {
                            int32_t capacity) = 0;
 
   // Files. Paths are the installer's byte texts.
-  // Size from the file-status query, or -1 when the query fails.
-  virtual int64_t FileStatusSize(const char* path) = 0;
   // What is at path; a regular file's size in *size unless size is null.
   virtual PathKind Kind(const char* path, int64_t* size) = 0;
   // Binary read of a regular file (a device, pipe or folder does not open);

@@ -75,7 +75,6 @@ class PosixEnv final : public Env {
                  int32_t capacity) override;
   int32_t FromWide(int code_page, const WChar* wide, char* out,
                    int32_t capacity) override;
-  int64_t FileStatusSize(const char* path) override;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
@@ -230,15 +229,6 @@ int32_t PosixEnv::FromWide(int code_page, const WChar* wide, char* out,
   }
   out[bytes] = '\0';
   return static_cast<int32_t>(bytes);
-}
-
-int64_t PosixEnv::FileStatusSize(const char* path) {
-  char host[4096];
-  struct stat status;
-  if (!HostPath(path, host, sizeof host) || stat(host, &status) != 0) {
-    return -1;
-  }
-  return status.st_size;
 }
 
 PathKind PosixEnv::Kind(const char* path, int64_t* size) {

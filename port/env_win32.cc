@@ -68,7 +68,6 @@ class Win32Env final : public Env {
                  int32_t capacity) override;
   int32_t FromWide(int code_page, const WChar* wide, char* out,
                    int32_t capacity) override;
-  int64_t FileStatusSize(const char* path) override;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
@@ -184,18 +183,6 @@ int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
   }
   out[units] = 0;
   return units;
-}
-
-int64_t Win32Env::FileStatusSize(const char* path) {
-  SystemPath name;
-  WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!name.Set(path) ||
-      !::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
-    return -1;
-  }
-  // A folder has no size of its own, as the run-time's status query says.
-  if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
-  return (static_cast<int64_t>(status.nFileSizeHigh) << 32) | status.nFileSizeLow;
 }
 
 PathKind Win32Env::Kind(const char* path, int64_t* size) {

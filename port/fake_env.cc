@@ -127,17 +127,11 @@ long FakeEnv::EnumSubkey(RegKey, uint32_t index, TextForm form, void* name,
 
 void FakeEnv::CloseKey(RegKey) { --open_keys; }
 
-int64_t FakeEnv::FileStatusSize(const char* path) {
+PathKind FakeEnv::Kind(const char* path, int64_t* size) {
   // A folder's status, asked before folders are made, is no step on a file.
   size_t length = strlen(path);
   bool folder = length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/');
   if (locks_held == 0 && !folder) ++unlocked_steps;
-  int64_t size = platform_->FileStatusSize(path);
-  return override_status_size && size >= 0 ? status_size : size;
-}
-
-PathKind FakeEnv::Kind(const char* path, int64_t* size) {
-  if (locks_held == 0) ++unlocked_steps;
   PathKind kind = platform_->Kind(path, size);
   if (override_status_size && kind == kFile && size != nullptr) {
     *size = status_size;
@@ -222,7 +216,7 @@ bool FakeEnv::Replace(const char* from, const char* target,
       Step();
       return false;
   }
-  if (!two_step_replace || platform_->FileStatusSize(target) < 0) {
+  if (!two_step_replace || platform_->Kind(target, nullptr) == kMissing) {
     bool replaced = platform_->Replace(from, target, old_copy);
     Step();
     return replaced;

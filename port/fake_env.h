@@ -66,7 +66,6 @@ class FakeEnv : public Env {
   int enum_calls = 0;
 
   // --- files
-  int64_t FileStatusSize(const char* path) override;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;

@@ -33,12 +33,12 @@ bool SettleCopies(const char* target, const Copies& copies,
   bool settled = true;
   // The replace that left it may have been one that reported a failure:
   // its content is whole all the same, and newer than the target's.
-  if (g_env->FileStatusSize(copies.complete) >= 0) {
+  if (OnDisk(copies.complete)) {
     settled = g_env->Replace(copies.complete, target, copies.old) ||
-              g_env->FileStatusSize(copies.complete) < 0;
+              !OnDisk(copies.complete);
   }
-  if (g_env->FileStatusSize(copies.old) >= 0) {
-    if (g_env->FileStatusSize(target) >= 0) {
+  if (OnDisk(copies.old)) {
+    if (OnDisk(target)) {
       g_env->Remove(copies.old);
     } else if (settled) {
       g_env->Rename(copies.old, target);  // the one whole content left

@@ -7,10 +7,17 @@
 #ifndef ZIVRA_STORAGE_COPIES_H_
 #define ZIVRA_STORAGE_COPIES_H_
 
+#include "port/env.h"
+
 namespace zivra {
 
 // Longest path of a copy, NUL included.
 const int kCopyPathCapacity = 1100;
+
+// Whether anything is at path: a file, a folder or a device alike.
+inline bool OnDisk(const char* path) {
+  return g_env->Kind(path, nullptr) != kMissing;
+}
 
 struct Copies {
   // False when the target's path is too long to name its copies.

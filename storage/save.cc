@@ -101,7 +101,7 @@ bool MakeFolders(const char* path) {
   // Where the file's own folder is there, so is every folder above it: one
   // status query in place of a request a level, most of the time.
   working.data[folder_end] = '\0';
-  if (folder_end > 0 && g_env->FileStatusSize(working.data) >= 0) return named;
+  if (folder_end > 0 && OnDisk(working.data)) return named;
   memcpy(working.data, path, static_cast<size_t>(working.length));
   MarkSeparators(&working);
   WalkFolders(working.data, working.length, literal, true, &folder_end);
@@ -129,15 +129,15 @@ bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
     g_env->Remove(copies.partial);
     return false;
   }
-  bool had_file = g_env->FileStatusSize(path) >= 0;
+  bool had_file = OnDisk(path);
   if (g_env->Replace(copies.complete, path, copies.old)) return true;
   // What the failed replace left, read from the disk. With the file in
   // place, either the new copy went in after all, or the old file is whole
   // there; where there was none, the state before the save is back without
   // the copy. A replace that took the old file with it leaves the new copy
   // the one whole content, for the next command to put in place.
-  bool moved_in = g_env->FileStatusSize(copies.complete) < 0;
-  if (g_env->FileStatusSize(path) >= 0) {
+  bool moved_in = !OnDisk(copies.complete);
+  if (OnDisk(path)) {
     if (!moved_in) g_env->Remove(copies.complete);
     g_env->Remove(copies.old);
     return moved_in;
@@ -154,10 +154,10 @@ bool Delete(const char* path) {
   const char* names[] = {copies.complete, copies.old, copies.partial};
   for (const char* name : names) {
     g_env->Remove(name);
-    if (g_env->FileStatusSize(name) >= 0) return false;
+    if (OnDisk(name)) return false;
   }
   g_env->Remove(path);
-  return g_env->FileStatusSize(path) < 0;
+  return !OnDisk(path);
 }
 
 }  // namespace System
