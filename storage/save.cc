@@ -101,7 +101,9 @@ bool MakeFolders(const char* path) {
   // Where the file's own folder is there, so is every folder above it: one
   // status query in place of a request a level, most of the time.
   working.data[folder_end] = '\0';
-  if (folder_end > 0 && OnDisk(working.data)) return named;
+  if (folder_end > 0 && g_env->Kind(working.data, nullptr) == kFolder) {
+    return named;
+  }
   memcpy(working.data, path, static_cast<size_t>(working.length));
   MarkSeparators(&working);
   WalkFolders(working.data, working.length, literal, true, &folder_end);

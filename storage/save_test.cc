@@ -105,7 +105,7 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     FakeEnv env;
     env.make_folders = false;
     // A folder that is there already, such as the root, needs no requests.
-    if (!own.empty() && env.Kind(own.c_str(), nullptr) != kMissing) want.clear();
+    if (!own.empty() && env.Kind(own.c_str(), nullptr) == kFolder) want.clear();
     EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
