@@ -5,28 +5,29 @@
 #define ZIVRA_PLUGIN_COMMANDS_H_
 
 #include "plugin/stack.h"
+#include "port/visible.h"
 
 namespace zivra {
 
 extern "C" {
-void WriteScrambled(WindowHandle parent, int string_size,
-                    InstallerChar* variables, stack_t** stacktop,
-                    extra_parameters* extra);
-void AppendScrambled(WindowHandle parent, int string_size,
-                     InstallerChar* variables, stack_t** stacktop,
-                     extra_parameters* extra);
-void ReadScrambled(WindowHandle parent, int string_size,
-                   InstallerChar* variables, stack_t** stacktop,
-                   extra_parameters* extra);
-void AddScrambled(WindowHandle parent, int string_size,
-                  InstallerChar* variables, stack_t** stacktop,
-                  extra_parameters* extra);
-void RemoveScrambled(WindowHandle parent, int string_size,
-                     InstallerChar* variables, stack_t** stacktop,
-                     extra_parameters* extra);
-void QueryEditions(WindowHandle parent, int string_size,
-                   InstallerChar* variables, stack_t** stacktop,
-                   extra_parameters* extra);
+ZIVRA_VISIBLE void WriteScrambled(WindowHandle parent, int string_size,
+                                  InstallerChar* variables, stack_t** stacktop,
+                                  extra_parameters* extra);
+ZIVRA_VISIBLE void AppendScrambled(WindowHandle parent, int string_size,
+                                   InstallerChar* variables, stack_t** stacktop,
+                                   extra_parameters* extra);
+ZIVRA_VISIBLE void ReadScrambled(WindowHandle parent, int string_size,
+                                 InstallerChar* variables, stack_t** stacktop,
+                                 extra_parameters* extra);
+ZIVRA_VISIBLE void AddScrambled(WindowHandle parent, int string_size,
+                                InstallerChar* variables, stack_t** stacktop,
+                                extra_parameters* extra);
+ZIVRA_VISIBLE void RemoveScrambled(WindowHandle parent, int string_size,
+                                   InstallerChar* variables, stack_t** stacktop,
+                                   extra_parameters* extra);
+ZIVRA_VISIBLE void QueryEditions(WindowHandle parent, int string_size,
+                                 InstallerChar* variables, stack_t** stacktop,
+                                 extra_parameters* extra);
 }
 
 }  // namespace zivra

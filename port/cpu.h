@@ -4,6 +4,8 @@
 #ifndef ZIVRA_PORT_CPU_H_
 #define ZIVRA_PORT_CPU_H_
 
+#include "port/visible.h"
+
 #if defined(__i386__) || defined(__x86_64__)
 #define ZIVRA_X86 1
 #endif
@@ -29,7 +31,7 @@ namespace zivra {
 enum VectorKind { kNoVector = 1, kSse2, kAvx2 };
 
 // Learnt from cpuid (and xgetbv for the AVX registers) on the first call.
-VectorKind BestVectorKind();
+ZIVRA_VISIBLE VectorKind BestVectorKind();
 
 // BestVectorKind's answer, 0 until its first call finds it: zero, so that
 // the DLL keeps no initialized writable data. Tests set a narrower kind to

@@ -5,6 +5,8 @@
 // channel); at detach it destroys them, which releases everything they
 // took from the heap, so that a library loaded for every command leaves
 // nothing behind. It always reports success.
+#include "port/visible.h"
+
 #include <windows.h>
 
 // The linker's table of constructors: -1, the functions, then 0. They run
@@ -33,7 +35,7 @@ void RunExitFunctions() {
 
 // What the compiler calls to register the destructor of a process-wide
 // object. A full table refuses, as the C library's atexit may.
-extern "C" int atexit(ExitFunction function) {
+extern "C" ZIVRA_VISIBLE int atexit(ExitFunction function) {
   if (g_exitCount == sizeof g_exitFunctions / sizeof g_exitFunctions[0]) {
     return -1;
   }
@@ -41,7 +43,7 @@ extern "C" int atexit(ExitFunction function) {
   return 0;
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" ZIVRA_VISIBLE BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) RunConstructors();
   if (reason == DLL_PROCESS_DETACH) RunExitFunctions();
   return TRUE;
