@@ -2,16 +2,18 @@
 # tool_test.sh WORK TOOL...: runs zivra-scramble as a user would (TOOL... is
 # the command that starts it, e.g. a wine wrapper and the .exe) and checks
 # its exit codes, output and files. ZIVRA_VERSION is the version it must
-# report. ZIVRA_TOOL_PART names one part to run (commands, scan-first,
-# scan-threads, scan-template, scan-none, keys, contention), so that the
-# parts run side by side; all of them when unset.
+# report. ZIVRA_TOOL_PART names one part to run (commands, codepages,
+# codepage-refusals, scan-first, scan-threads, scan-template, scan-none,
+# paths, keys, interrupt, contention), so that the parts run side by side;
+# all of them when unset.
 set -uo pipefail
 work=$1; shift
 tool=("$@")
 part=${ZIVRA_TOOL_PART:-all}
 in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 case $part in
-  all | commands | scan-first | scan-threads | scan-template | scan-none | keys | contention) ;;
+  all | commands | codepages | codepage-refusals | scan-first | scan-threads | \
+  scan-template | scan-none | paths | keys | interrupt | contention) ;;
   *) echo "tool_test.sh: no part $part" >&2; exit 1 ;;
 esac
 windows=; case "${tool[-1]}" in *.exe) windows=1 ;; esac
@@ -136,6 +138,9 @@ run 0 show vanished/l.dat; expect "a vanished file is put back" "$out" "Pro Stud
 expect "no copy is left beside it" "$(ls vanished | tr '\n' ' ')" "l.dat "
 rm -rf vanished
 
+fi
+
+if in_part codepages; then
 # --codepage N: path texts and TEXT come in UTF-8 and reach the scrambler as
 # code page N's bytes. The Windows build reads its command line as UTF-16,
 # which wine makes from the arguments in the locale's encoding.
@@ -188,6 +193,10 @@ expect "key --codepage 932" "$converted" "$(
     "${tool[@]}" key "$(printf 'C:\\\x83\x5c')"
   fi)"
 
+fi
+
+if in_part codepage-refusals; then
+export LC_ALL=C.UTF-8
 # Refused: exit 2, one line naming the argument, nothing written.
 run 2 write --codepage 1252 --as 'C:\漢\f.dat' e.dat x
 expect_error '--as: "C:\\漢\\f.dat" has no form in code page 1252 (漢, U+6F22)'
@@ -284,7 +293,7 @@ fi
 if in_part scan-none; then
 run 1 recover --starts-with x list.dat;   expect_error "list.dat: no key decodes it to text"
 fi
-if in_part keys; then
+if in_part paths; then
 # paths: the name back from the key.
 run 0 paths --key "$key" 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
 expect "paths lists the name" "$(grep -c '"okabe"' out.txt)" 1
@@ -294,6 +303,8 @@ expect "paths --max-length --charset" "$(sed -n 2p out.txt | awk '{print $2}')" 
 printf 'anna\r\nOkabe\nbob\n' > words.txt
 run 0 paths --key "$key" --words words.txt 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
 expect "paths --words" "$(awk '{print $1}' out.txt)" Okabe
+fi
+if in_part keys; then
 # --key K in place of the path text.
 run 0 show --key "$key" list.dat;          expect "show --key" "$out" "$list"
 run 0 show --key "$hex" list.dat;          expect "show --key in hex" "$out" "$list"
@@ -341,7 +352,7 @@ run 2 recover --template "$long_as{}" list.dat; expect_error "--template: a path
 run 2 paths --key 1 "$long_as{}";          expect_error "TEMPLATE: a path text holds at most 1023 bytes"
 run 0 key "${long_as:0:1023}"
 expect "nothing written by refusals" "$(ls | sort | tr '\n' ' ')" \
-  "empty.dat err.txt k.dat list.dat out.txt words.txt "
+  "empty.dat err.txt k.dat list.dat out.txt "
 
 # show refuses content that is no text, names the causes, and --force or
 # --hex prints it; short contents stay fine.
@@ -371,7 +382,8 @@ fi
 run 0 show --as 'C:\a.dat' --hex a.dat;    expect "--hex" "$out" 61
 "${tool[@]}" show --as 'C:\a.dat' a.dat > piped.txt 2>err.txt
 expect "show into a pipe adds no newline" "$(stat -c %s piped.txt)" 1
-if [ -z "$windows" ]; then
+fi
+if in_part interrupt && [ -z "$windows" ]; then
   # Ctrl-C stops a scan and prints the best so far.
   "${tool[@]}" recover --threads 1 list.dat > int.txt 2> interrupted.txt &
   pid=$!
@@ -381,7 +393,6 @@ if [ -z "$windows" ]; then
   checks=$((checks + 1))
   grep -q "stopped early" interrupted.txt || { echo "FAIL: Ctrl-C: $(cat interrupted.txt)" >&2; failures=$((failures + 1)); }
   expect "Ctrl-C: a clear outcome" "$([ "$code" = 0 ] || [ "$code" = 1 ] && echo yes)" yes
-fi
 fi
 cd .. || exit 1
 
