@@ -1,5 +1,6 @@
-// The native benchmarks, with Google Benchmark. Writes the figures to the
-// file named by the first argument; the others go to Google Benchmark.
+// The native benchmarks: the scrambler and the write with Google Benchmark,
+// the appends in turns (bench/turns.h). Writes the figures to the file named
+// by the first argument; the others go to Google Benchmark.
 #include <string.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bench/report.h"
+#include "bench/turns.h"
 #include "bench/workloads.h"
 #include "benchmark/benchmark.h"
 #include "plugin/commands.h"
@@ -60,41 +62,6 @@ void WriteFloorBench(benchmark::State& state) {
   for (auto _ : state) WriteFloor(path, text);
 }
 
-// Appends to a freshly prepared file of range(0) bytes each iteration; only
-// the append itself is timed.
-template <void (*Work)(const std::string&)>
-void AppendTo(benchmark::State& state, const char* name) {
-  std::string path = g_folder->Path(name);
-  for (auto _ : state) {
-    state.PauseTiming();
-    PrepareFile(path, state.range(0));
-    state.ResumeTiming();
-    Work(path);
-  }
-}
-
-void AppendCommand(const std::string& path) {
-  CallCommand(AppendScrambled, path, "appended");
-}
-void AppendFloorWork(const std::string& path) { AppendFloor(path, "appended"); }
-
-void PresentCommand(const std::string& path) {
-  CallCommand(AppendScrambled, path, kPresentText);
-}
-
-void Append(benchmark::State& state) {
-  AppendTo<AppendCommand>(state, "append.dat");
-}
-void AppendFloorBench(benchmark::State& state) {
-  AppendTo<AppendFloorWork>(state, "append-floor.dat");
-}
-void Present(benchmark::State& state) {
-  AppendTo<PresentCommand>(state, "present.dat");
-}
-void PresentFloorBench(benchmark::State& state) {
-  AppendTo<PresentFloor>(state, "present-floor.dat");
-}
-
 // The fastest of a benchmark's repetitions: load on the shared machine only
 // ever adds time, so a burst that falls on one repetition moves a median
 // but rarely the fastest of five. The Windows benchmarks take the fastest
@@ -135,10 +102,6 @@ void Register() {
   sized("scramble", Scramble, kScrambleSizes);
   sized("keystream", Keystream, kScrambleSizes);
   sized("memcpy", Memcpy, kScrambleSizes);
-  sized("append", Append, kAppendSizes);
-  sized("append_floor", AppendFloorBench, kAppendSizes);
-  sized("append_present", Present, kAppendSizes);
-  sized("append_present_floor", PresentFloorBench, kAppendSizes);
   for (auto jump : {std::make_pair(kJump2GiBName, kJumpTo2GiB),
                     std::make_pair(kJumpFarName, kJumpFar)}) {
     benchmark::RegisterBenchmark(jump.first, Jump)
@@ -176,7 +139,23 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  const std::map<std::string, double>& seconds = collector.seconds_;
+  std::map<std::string, double> seconds = collector.seconds_;
+  // The appends and their floors flush to the disk, whose pace drifts over
+  // seconds: timed in turns, as the Windows benchmarks time them, each on a
+  // freshly prepared file.
+  std::string path = folder.Path("append.dat");
+  for (size_t n : kAppendSizes) {
+    std::vector<double> t = TimeEach({
+        [&] { CallCommand(zivra::AppendScrambled, path, "appended"); },
+        [&] { AppendFloor(path, "appended"); },
+        [&] { CallCommand(zivra::AppendScrambled, path, kPresentText); },
+        [&] { PresentFloor(path); },
+    }, [&] { PrepareFile(path, n); });
+    seconds[AppendName(n)] = t[0];
+    seconds[AppendFloorName(n)] = t[1];
+    seconds[PresentName(n)] = t[2];
+    seconds[PresentFloorName(n)] = t[3];
+  }
   std::map<size_t, size_t> peak;
   for (size_t n : kAppendSizes) {
     peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);

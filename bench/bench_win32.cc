@@ -5,85 +5,15 @@
 #include <windows.h>
 #include <string.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/report.h"
+#include "bench/turns.h"
 #include "bench/workloads.h"
 #include "plugin/commands.h"
-
-namespace zivra {
-namespace bench {
-namespace {
-
-typedef std::chrono::steady_clock Clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// A batch of calls that lasts a millisecond at least: wine's clock ticks
-// every 100 ns, longer than a short scramble.
-long Batch(const std::function<void()>& call) {
-  for (long batch = 1;; batch *= 2) {
-    Clock::time_point start = Clock::now();
-    for (long i = 0; i < batch; ++i) call();
-    if (Seconds(start) >= 1e-3) return batch;
-  }
-}
-
-// Seconds per call of each of calls, timed in turns so that a burst of load
-// on the shared machine falls on all of them alike: the fastest of five
-// rounds of each. A round of calls[k] runs batches[k] calls at a time,
-// setup (if any, and not timed) before each, until at least least seconds
-// and fewest calls are timed.
-std::vector<double> TimeInTurns(const std::vector<std::function<void()>>& calls,
-                                const std::vector<long>& batches,
-                                const std::function<void()>& setup,
-                                double least, long fewest) {
-  std::vector<double> best(calls.size(), 1e30);
-  for (int round = 0; round < 5; ++round) {
-    for (size_t k = 0; k < calls.size(); ++k) {
-      double spent = 0;
-      long count = 0;
-      while (spent < least || count < fewest) {
-        if (setup) setup();
-        Clock::time_point start = Clock::now();
-        for (long i = 0; i < batches[k]; ++i) calls[k]();
-        spent += Seconds(start);
-        count += batches[k];
-      }
-      if (spent / count < best[k]) best[k] = spent / count;
-    }
-  }
-  return best;
-}
-
-// Calls short enough to time in batches, in rounds of at least 0.1 s.
-std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls) {
-  std::vector<long> batches;
-  for (const auto& call : calls) batches.push_back(Batch(call));
-  return TimeInTurns(calls, batches, nullptr, 0.1, 1);
-}
-
-// Calls with setup before every one, in rounds of at least 0.2 s and two
-// calls. A call that flushes a file to the disk meets the disk's own pace,
-// which drifts over seconds, and both sides of a ratio should meet it
-// alike.
-std::vector<double> TimeEach(const std::vector<std::function<void()>>& calls,
-                             const std::function<void()>& setup) {
-  return TimeInTurns(calls, std::vector<long>(calls.size(), 1), setup, 0.2, 2);
-}
-
-// Seconds per call of one call without setup.
-double Time(const std::function<void()>& call) { return TimeTogether({call})[0]; }
-
-}  // namespace
-}  // namespace bench
-}  // namespace zivra
 
 int main(int argc, char** argv) {
   using namespace zivra::bench;
