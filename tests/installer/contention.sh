@@ -15,25 +15,9 @@ appends=15 writes=6
 rm -rf "$work" && mkdir -p "$work" || exit 1
 fail() { echo "contention: $*" >&2; exit 1; }
 
-for width in ansi unicode; do
-  [ $width = ansi ] && choose="Unicode false" || choose="Unicode true"
-  makensis -V2 "-X$choose" "-X!addplugindir /x86-$width $dist/Plugins/x86-$width" \
-    "-X!addincludedir $dist/Include" "-DOUTFILE=$work/contender-$width.exe" \
-    "$here/contention/contender.nsi" || fail "makensis refused the script"
-done
-
-windows() { local p=${1//\//\\}; echo "Z:$p"; }
-
-# start WHO WIDTH MODE COUNT: one installer in the background, in a
-# cmd.exe that gives it its own TEMP (wine sets TEMP itself otherwise).
-pids=()
-start() {
-  local temp=$work/temp/$1
-  mkdir -p "$temp"
-  ZIVRA_WHO=$1 ZIVRA_MODE=$3 ZIVRA_COUNT=$4 "$scripts/wine-run.sh" "$prefix" cmd /c \
-    "set TEMP=$(windows "$temp")&& set TMP=$(windows "$temp")&& start /wait $(windows "$work/contender-$2.exe") /S" &
-  pids+=($!)
-}
+. "$here/contention/harness.sh"
+build contender
+start() { start_installer contender "$@"; }  # start WHO WIDTH MODE COUNT
 
 appenders=(p01 p02 p03 p04)
 key=$(windows "$work/shared.dat")  # the installers' path text

@@ -14,25 +14,9 @@ count=12
 rm -rf "$work" && mkdir -p "$work" || exit 1
 fail() { echo "list_contention: $*" >&2; exit 1; }
 
-for width in ansi unicode; do
-  [ $width = ansi ] && choose="Unicode false" || choose="Unicode true"
-  makensis -V2 "-X$choose" "-X!addplugindir /x86-$width $dist/Plugins/x86-$width" \
-    "-X!addincludedir $dist/Include" "-DOUTFILE=$work/lister-$width.exe" \
-    "$here/contention/lister.nsi" || fail "makensis refused the script"
-done
-
-windows() { local p=${1//\//\\}; echo "Z:$p"; }
-
-# start WHO WIDTH MODE: one installer in the background, in a cmd.exe that
-# gives it its own TEMP.
-pids=()
-start() {
-  local temp=$work/temp/$1
-  mkdir -p "$temp"
-  ZIVRA_WHO=$1 ZIVRA_MODE=$3 ZIVRA_COUNT=$count "$scripts/wine-run.sh" "$prefix" cmd /c \
-    "set TEMP=$(windows "$temp")&& set TMP=$(windows "$temp")&& start /wait $(windows "$work/lister-$2.exe") /S" &
-  pids+=($!)
-}
+. "$here/contention/harness.sh"
+build lister
+start() { start_installer lister "$1" "$2" "$3" "$count"; }  # start WHO WIDTH MODE
 
 # valid: the plain content on standard input holds one space before each
 # entry, each entry once, and only the installers' texts.
