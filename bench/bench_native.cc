@@ -85,34 +85,28 @@ class Collector : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds_;
 };
 
+// Every benchmark's settings: real time, the fastest of five repetitions.
+void Add(const std::string& name, void (*fn)(benchmark::State&), int64_t arg) {
+  benchmark::RegisterBenchmark(name.c_str(), fn)
+      ->Arg(arg)
+      ->UseRealTime()
+      ->MinTime(0.2)
+      ->Repetitions(5)
+      ->ComputeStatistics("fastest", Fastest)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMicrosecond);
+}
+
 void Register() {
   auto sized = [](const std::string& base, void (*fn)(benchmark::State&),
                   const std::vector<size_t>& sizes) {
-    for (size_t n : sizes) {
-      benchmark::RegisterBenchmark((base + "/" + SizeName(n)).c_str(), fn)
-          ->Arg(static_cast<int64_t>(n))
-          ->UseRealTime()
-          ->MinTime(0.2)
-          ->Repetitions(5)
-          ->ComputeStatistics("fastest", Fastest)
-          ->ReportAggregatesOnly(true)
-          ->Unit(benchmark::kMicrosecond);
-    }
+    for (size_t n : sizes) Add(base + "/" + SizeName(n), fn, static_cast<int64_t>(n));
   };
   sized("scramble", Scramble, kScrambleSizes);
   sized("keystream", Keystream, kScrambleSizes);
   sized("memcpy", Memcpy, kScrambleSizes);
-  for (auto jump : {std::make_pair(kJump2GiBName, kJumpTo2GiB),
-                    std::make_pair(kJumpFarName, kJumpFar)}) {
-    benchmark::RegisterBenchmark(jump.first, Jump)
-        ->Arg(static_cast<int64_t>(jump.second))
-        ->UseRealTime()
-        ->MinTime(0.2)
-        ->Repetitions(5)
-        ->ComputeStatistics("fastest", Fastest)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMicrosecond);
-  }
+  Add(kJump2GiBName, Jump, static_cast<int64_t>(kJumpTo2GiB));
+  Add(kJumpFarName, Jump, static_cast<int64_t>(kJumpFar));
   sized("write", Write, {4096});
   sized("write_floor", WriteFloorBench, {4096});
 }
