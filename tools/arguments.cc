@@ -12,18 +12,18 @@
 namespace zivra {
 namespace {
 
-bool ReadStandardInput(std::string* text) {
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, stdin)) > 0) text->append(buffer, n);
-  return ferror(stdin) == 0;
-}
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
+
+bool ReadAll(FILE* file, std::string* text) {
+  char buffer[1 << 16];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+  return ferror(file) == 0;
+}
 
 int Fail(int code, const std::string& message) {
   fprintf(stderr, "zivra-scramble: %s\n", message.c_str());
@@ -119,7 +119,7 @@ int TextBytes(const Arguments& a, const char* name, const std::string& text,
               std::string* bytes) {
   if (text == "-") {
     std::string input;
-    if (!ReadStandardInput(&input)) return Fail(kFailed, "cannot read standard input");
+    if (!ReadAll(stdin, &input)) return Fail(kFailed, "cannot read standard input");
     // As a shell's command substitution takes it: less one final newline.
     if (!input.empty() && input.back() == '\n') {
       input.pop_back();
@@ -160,7 +160,6 @@ bool ParseKey(const std::string& text, uint32_t* key) {
   if (text.empty() || text.size() > 10) return false;
   uint64_t value = 0;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    if (text.size() > 10) return false;
     for (size_t i = 2; i < text.size(); ++i) {
       char c = text[i];
       int digit = c >= '0' && c <= '9' ? c - '0'
@@ -192,14 +191,17 @@ bool ParseCount(const std::string& text, long low, long high, long* value) {
   return true;
 }
 
+int KeyOption(const Arguments& a, uint32_t* key) {
+  if (ParseKey(a.Get("key"), key)) return 0;
+  return Fail(kUsageError, "--key: " + QuoteForMessage(a.Get("key")) +
+                               " is not a key (0 to 4294967295, or 0x and 8 hex digits)");
+}
+
 int KeyText(const Arguments& a, const std::string& file, std::string* text) {
   if (a.Has("key")) {
     if (a.Has("as")) return Fail(kUsageError, "--key and --as both name the key: give one");
     uint32_t key;
-    if (!ParseKey(a.Get("key"), &key)) {
-      return Fail(kUsageError, "--key: " + QuoteForMessage(a.Get("key")) +
-                                   " is not a key (0 to 4294967295, or 0x and 8 hex digits)");
-    }
+    if (int code = KeyOption(a, &key)) return code;
     *text = TextOfKey(key);
     return 0;
   }

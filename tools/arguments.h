@@ -7,6 +7,7 @@
 #define ZIVRA_TOOLS_ARGUMENTS_H_
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include <map>
 #include <string>
@@ -52,6 +53,9 @@ int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
 int TextBytes(const Arguments& a, const char* name, const std::string& text,
               std::string* bytes);
 
+// The rest of file appended to *text; false on a read error.
+bool ReadAll(FILE* file, std::string* text);
+
 // The name to open FILE by: on Windows in the ANSI code page, exactly,
 // since the file code below takes byte names.
 int FileName(const std::string& file, std::string* name);
@@ -62,6 +66,9 @@ int KeyText(const Arguments& a, const std::string& file, std::string* text);
 
 // Parses a key: decimal or 0x hexadecimal, below 2^32.
 bool ParseKey(const std::string& text, uint32_t* key);
+
+// --key K's key. Returns 0 or the exit code, with a message.
+int KeyOption(const Arguments& a, uint32_t* key);
 
 // Parses a whole number from low to high.
 bool ParseCount(const std::string& text, long low, long high, long* value);

@@ -114,19 +114,6 @@ bool Utf8ToWide(const std::string& utf8, WideText* wide) {
   return true;
 }
 
-void AppendUtf8(uint32_t code_point, std::string* utf8) {
-  if (code_point < 0x80) {
-    utf8->push_back(static_cast<char>(code_point));
-    return;
-  }
-  int trailing = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
-  static const unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
-  utf8->push_back(static_cast<char>(kLead[trailing] | code_point >> (6 * trailing)));
-  for (int i = trailing - 1; i >= 0; --i) {
-    utf8->push_back(static_cast<char>(0x80 | ((code_point >> (6 * i)) & 0x3F)));
-  }
-}
-
 // UTF-16 to UTF-8, a lone surrogate as U+FFFD (which no ANSI code page
 // holds), as the system's own conversion gives it.
 std::string WideToUtf8(const WChar* wide, size_t units) {
@@ -148,12 +135,25 @@ std::string WideToUtf8(const WChar* wide, size_t units) {
 // Texts this long are nothing the installer takes; the Env counts in int32.
 const size_t kLongestText = 1 << 28;
 
+}  // namespace
+
+void AppendUtf8(uint32_t code_point, std::string* utf8) {
+  if (code_point < 0x80) {
+    utf8->push_back(static_cast<char>(code_point));
+    return;
+  }
+  int trailing = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
+  static const unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  utf8->push_back(static_cast<char>(kLead[trailing] | code_point >> (6 * trailing)));
+  for (int i = trailing - 1; i >= 0; --i) {
+    utf8->push_back(static_cast<char>(0x80 | ((code_point >> (6 * i)) & 0x3F)));
+  }
+}
+
 bool IsDoubleByte(int code_page) {
   return code_page == 932 || code_page == 936 || code_page == 949 ||
          code_page == 950;
 }
-
-}  // namespace
 
 Conversion Utf8ToCodePage(int code_page, const std::string& utf8,
                           std::string* bytes) {

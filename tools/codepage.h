@@ -49,6 +49,12 @@ bool ParseAnsiCodePage(const std::string& text, int* code_page);
 // surrogates and values past U+10FFFF are not).
 size_t Utf8SequenceAt(const std::string& text, size_t at, uint32_t* code_point);
 
+// Whether the code page has two-byte characters: 932, 936, 949 and 950.
+bool IsDoubleByte(int code_page);
+
+// UTF-8 of one code point.
+void AppendUtf8(uint32_t code_point, std::string* utf8);
+
 // text in double quotes for a message: bytes outside UTF-8 and control
 // characters as \xNN, and at most 40 characters, then "...".
 std::string QuoteForMessage(const std::string& text);
