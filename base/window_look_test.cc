@@ -24,7 +24,6 @@ __attribute__((target("avx2"))) bool Hit(const std::vector<unsigned char>& windo
                                          int32_t words) {
   WindowLook look(kStride, "needle", kN);
   look.Aim(windows.data());
-  look.hit = false;
   __m256i seen = look.Start();
   for (int32_t i = 0; i < words; i += 4) seen = look.Round(seen);
   look.End(seen, words);

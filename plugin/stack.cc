@@ -73,9 +73,7 @@ bool pushstring(const InstallerChar* text) {
   stack_t* entry = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
       sizeof(stack_t) + capacity * sizeof(InstallerChar)));
   if (entry == nullptr) return false;
-  if (capacity > 0) {
-    CopyTextBounded(entry->text, text, static_cast<int>(capacity));
-  }
+  CopyTextBounded(entry->text, text, static_cast<int>(capacity));
   entry->next = *g_stacktop;
   *g_stacktop = entry;
   return true;

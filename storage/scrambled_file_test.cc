@@ -105,8 +105,6 @@ TEST_F(ScrambledFileTest, NothingToWriteTakesNoLock) {
   EXPECT_EQ(folder_.List(), V{"dir"});
 }
 
-// A lock held elsewhere for the whole wait: every operation fails and the
-// file keeps its content; no temporary file is made.
 // A device name on the path is refused before anything is made: no
 // folder, no file, no lock, and the text stays as it was.
 TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
@@ -132,6 +130,8 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
 }
 
+// A lock held elsewhere for the whole wait: every operation fails and the
+// file keeps its content; no temporary file is made.
 TEST_F(ScrambledFileTest, LockTimeoutChangesNothing) {
   PutPlain("f.dat", "old");
   const std::string before = folder_.Read("f.dat");

@@ -53,13 +53,15 @@ bool OnlySpaces(const char* content, int32_t size) {
   return true;
 }
 
-}  // namespace
-
+// A text may be an entry when it is 1 to kMaxEntryLength bytes long and
+// neither begins nor ends with a space.
 bool IsEntryText(const String& text) {
   int32_t n = text.length;
-  return text.Valid() && n > 0 && n <= kMaxEntryLength &&
-         text.data[0] != ' ' && text.data[n - 1] != ' ';
+  return n > 0 && n <= kMaxEntryLength && text.data[0] != ' ' &&
+         text.data[n - 1] != ' ';
 }
+
+}  // namespace
 
 ListOutcome AddScrambledEntry(const String& key_text, const char* path,
                               const String& text) {

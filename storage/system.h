@@ -8,9 +8,10 @@
 namespace zivra {
 namespace System {
 
-// Every operation here expects the caller to hold the file's lock
-// (Env::LockFile): each first finishes a replace that a stop left midway
-// (storage/copies.h).
+// Load, SaveInFolders and Delete expect the caller to hold the file's lock
+// (Env::LockFile); MakeFolders runs before it is taken. Load beside a
+// missing file, and SaveInFolders, first finish a replace that a stop left
+// midway (storage/copies.h).
 
 // Reads the whole file. On success *data is a new heap buffer holding the
 // *size bytes of content and one spare byte behind them (String::Adopt
