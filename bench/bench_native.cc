@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bench/report.h"
-#include "bench/turns.h"
 #include "bench/workloads.h"
 #include "benchmark/benchmark.h"
 #include "plugin/commands.h"
@@ -137,23 +136,8 @@ int main(int argc, char** argv) {
   // The appends and their floors flush to the disk, whose pace drifts over
   // seconds: timed in turns, as the Windows benchmarks time them, each on a
   // freshly prepared file.
-  std::string path = folder.Path("append.dat");
-  for (size_t n : kAppendSizes) {
-    std::vector<double> t = TimeEach({
-        [&] { CallCommand(zivra::AppendScrambled, path, "appended"); },
-        [&] { AppendFloor(path, "appended"); },
-        [&] { CallCommand(zivra::AppendScrambled, path, kPresentText); },
-        [&] { PresentFloor(path); },
-    }, [&] { PrepareFile(path, n); });
-    seconds[AppendName(n)] = t[0];
-    seconds[AppendFloorName(n)] = t[1];
-    seconds[PresentName(n)] = t[2];
-    seconds[PresentFloorName(n)] = t[3];
-  }
-  std::map<size_t, size_t> peak;
-  for (size_t n : kAppendSizes) {
-    peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);
-  }
+  TimeAppends(zivra::AppendScrambled, folder.Path("append.dat"), &seconds);
+  std::map<size_t, size_t> peak = AppendPeaks(folder.Path("peak.dat"));
   printf("\n");
   Report(Figures("native_", seconds, peak), summary);
   return 0;

@@ -64,24 +64,10 @@ int main(int argc, char** argv) {
     seconds[kWriteName] = t[0];
     seconds[kWriteFloorName] = t[1];
   }
-  std::string path = folder.Path("append.dat");
-  for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
-    auto prepare = [&] { PrepareFile(path, n); };
-    std::vector<double> t = TimeEach({
-        [&] { CallCommand(append, path, "appended"); },
-        [&] { AppendFloor(path, "appended"); },
-        [&] { CallCommand(append, path, kPresentText); },
-        [&] { PresentFloor(path); },
-    }, prepare);
-    seconds[AppendName(n)] = t[0];
-    seconds[AppendFloorName(n)] = t[1];
-    seconds[PresentName(n)] = t[2];
-    seconds[PresentFloorName(n)] = t[3];
-    printf("appended to %s\n", SizeName(n).c_str());
-  }
   std::map<size_t, size_t> peak;
-  for (size_t n : commands ? kAppendSizes : std::vector<size_t>()) {
-    peak[n] = AppendPeakHeap(zivra::AppendScrambled, folder.Path("peak.dat"), n);
+  if (commands) {
+    TimeAppends(append, folder.Path("append.dat"), &seconds);
+    peak = AppendPeaks(folder.Path("peak.dat"));
   }
   printf("\n");
   Report(Figures(build, seconds, peak), summary);

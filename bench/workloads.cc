@@ -1,17 +1,23 @@
 #include "bench/workloads.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "base/string.h"
+#include "bench/report.h"
+#include "bench/turns.h"
+#include "plugin/commands.h"
 #include "port/env.h"
 #include "port/fake_env.h"
 #include "scramble/jump.h"
 #include "scramble/mother_random.h"
 #include "scramble/scramble.h"
+#include "storage/copies.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -78,14 +84,15 @@ class Loaded {
 };
 
 void SaveBare(const char* path, const char* bytes, size_t size) {
-  std::string temp = std::string(path) + ".zvrtmp";
-  g_env->Remove(temp.c_str());
-  File* file = g_env->CreateNew(temp.c_str());
+  Copies copies;
+  if (!copies.Name(path)) return;
+  g_env->Remove(copies.partial);
+  File* file = g_env->CreateNew(copies.partial);
   if (file == nullptr) return;
   g_env->Write(file, bytes, size);
   g_env->Sync(file);
   g_env->Close(file);
-  g_env->Replace(temp.c_str(), path, (std::string(path) + ".zvrold").c_str());
+  g_env->Replace(copies.partial, path, copies.old);
 }
 
 }  // namespace
@@ -152,6 +159,29 @@ size_t AppendPeakHeap(Command append, const std::string& path, size_t size) {
   FakeEnv counting;  // forwards to the platform, counting the heap
   CallCommand(append, path, "measured");
   return counting.peak_heap_bytes;
+}
+
+void TimeAppends(Command append, const std::string& path,
+                 std::map<std::string, double>* seconds) {
+  for (size_t n : kAppendSizes) {
+    std::vector<double> t = TimeEach({
+        [&] { CallCommand(append, path, "appended"); },
+        [&] { AppendFloor(path, "appended"); },
+        [&] { CallCommand(append, path, kPresentText); },
+        [&] { PresentFloor(path); },
+    }, [&] { PrepareFile(path, n); });
+    (*seconds)[AppendName(n)] = t[0];
+    (*seconds)[AppendFloorName(n)] = t[1];
+    (*seconds)[PresentName(n)] = t[2];
+    (*seconds)[PresentFloorName(n)] = t[3];
+    printf("appended to %s\n", SizeName(n).c_str());
+  }
+}
+
+std::map<size_t, size_t> AppendPeaks(const std::string& path) {
+  std::map<size_t, size_t> peak;
+  for (size_t n : kAppendSizes) peak[n] = AppendPeakHeap(AppendScrambled, path, n);
+  return peak;
 }
 
 BenchFolder::BenchFolder() {

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <map>
 #include <string>
 
 #include "plugin/stack.h"
@@ -55,6 +56,14 @@ void WriteFloor(const std::string& path, const std::string& text);
 // Peak heap, in bytes, held by AppendScrambled on a file of size bytes,
 // counted through the platform layer.
 size_t AppendPeakHeap(Command append, const std::string& path, size_t size);
+
+// For every size of kAppendSizes, seconds per call of append (of a new text
+// and of one already there) and of their floors, timed in turns on a file
+// at path prepared afresh before each call, under their names in *seconds;
+// and the peak heap of AppendScrambled on each size, by size.
+void TimeAppends(Command append, const std::string& path,
+                 std::map<std::string, double>* seconds);
+std::map<size_t, size_t> AppendPeaks(const std::string& path);
 
 // A folder for the benchmark's files, removed by the destructor.
 class BenchFolder {
