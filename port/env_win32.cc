@@ -1,7 +1,9 @@
 // The shipped environment, Win32Env: Win32 and the msvcrt run-time. Files
 // are Win32 handles: CreateFile tells why an open failed, and the handle
 // calls cost the DLL fewer imports than the run-time's streams. The file
-// and folder calls are the wide ones, each path passing through SystemPath.
+// and folder calls are the wide ones, each path passing through WidePath:
+// the installer's byte text turned exactly into the full path the system's
+// wide calls take (see wide_path_win32.h).
 #include "port/env.h"
 #include "port/file_lock_win32.h"
 #include "port/replace_file_win32.h"
@@ -45,12 +47,6 @@ class Retry {
   DWORD waited_ = 0;
   DWORD pause_ = 10;
 };
-
-// The one step every file and folder call takes: the installer's byte text
-// turned into the full path the system's wide calls take, converted exactly
-// (no best-fit character, so no other file is reached) and lifted past
-// MAX_PATH where it is long (see wide_path_win32.h).
-typedef WidePath SystemPath;
 
 class Win32Env final : public Env {
  public:
@@ -144,9 +140,10 @@ int32_t Win32Env::FromWide(int code_page, const WChar* wide, char* out,
                            int32_t capacity) {
   if (capacity <= 0) return -1;
   UINT page = static_cast<UINT>(code_page);
-  // A system whose ANSI code page is UTF-8 takes neither the best-fit flag
-  // nor the used-default flag; invalid UTF-16 is what fails there.
-  bool utf8 = page == CP_ACP && ::GetACP() == CP_UTF8;
+  // UTF-8, asked for by number or as the system's ANSI code page, takes
+  // neither the best-fit flag nor the used-default flag; invalid UTF-16 is
+  // what fails there.
+  bool utf8 = (page == CP_ACP ? ::GetACP() : page) == CP_UTF8;
   BOOL used_default = FALSE;
   int bytes = ::WideCharToMultiByte(
       page, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1, out,
@@ -187,7 +184,7 @@ int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
 
 PathKind Win32Env::Kind(const char* path, int64_t* size) {
   if (size != NULL) *size = 0;
-  SystemPath name;
+  WidePath name;
   if (!name.Set(path)) return kOtherKind;
   WIN32_FILE_ATTRIBUTE_DATA status;
   if (!::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
@@ -210,21 +207,23 @@ PathKind Win32Env::Kind(const char* path, int64_t* size) {
 }
 
 File* Win32Env::OpenRead(const char* path) {
-  SystemPath name;
+  WidePath name;
   if (!name.Set(path)) return NULL;
-  // A folder opens as access denied, which is not worth waiting for.
-  DWORD attributes = ::GetFileAttributesW(name.text());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return NULL;
-  }
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
-  do {
+  for (;;) {
     handle = ::CreateFileW(name.text(), GENERIC_READ, FILE_SHARE_READ, NULL,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  } while (handle == INVALID_HANDLE_VALUE && retry.Again());
-  if (handle == INVALID_HANDLE_VALUE) return NULL;
+    if (handle != INVALID_HANDLE_VALUE) break;
+    // A folder opens as access denied, which is not worth waiting for.
+    DWORD error = ::GetLastError();
+    DWORD attributes = ::GetFileAttributesW(name.text());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return NULL;
+    }
+    if (!retry.Again(error)) return NULL;
+  }
   // A device (CON, COM1) or a pipe opens too; only a disk file is read.
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
@@ -266,12 +265,12 @@ bool Win32Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0
 bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
 
 void Win32Env::MakeFolder(const char* path) {
-  SystemPath name;
+  WidePath name;
   if (name.Set(path)) ::CreateDirectoryW(name.text(), NULL);
 }
 
 File* Win32Env::CreateNew(const char* path) {
-  SystemPath name;
+  WidePath name;
   if (!name.Set(path)) return NULL;
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
@@ -283,35 +282,35 @@ File* Win32Env::CreateNew(const char* path) {
   return reinterpret_cast<File*>(handle);
 }
 
-bool Win32Env::Rename(const char* from, const char* to) {
-  SystemPath old_name, new_name;
-  if (!old_name.Set(from) || !new_name.Set(to)) return false;
+namespace {
+
+// A rename, flushed before it returns, retried past scanners.
+bool Move(const WCHAR* from, const WCHAR* to, DWORD flags) {
   Retry retry;
   do {
-    if (::MoveFileExW(old_name.text(), new_name.text(), MOVEFILE_WRITE_THROUGH)) {
-      return true;
-    }
+    if (::MoveFileExW(from, to, flags | MOVEFILE_WRITE_THROUGH)) return true;
   } while (retry.Again());
   return false;
+}
+
+// The rename that replaces: the new file takes the security of a new file
+// in the folder and none of the old one's streams.
+bool MoveReplacing(const WCHAR* from, const WCHAR* target) {
+  return Move(from, target, MOVEFILE_REPLACE_EXISTING);
+}
+
+}  // namespace
+
+bool Win32Env::Rename(const char* from, const char* to) {
+  WidePath old_name, new_name;
+  return old_name.Set(from) && new_name.Set(to) &&
+         Move(old_name.text(), new_name.text(), 0);
 }
 
 namespace {
 
 bool Exists(const WCHAR* path) {
   return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The rename that replaces: the new file takes the security of a new file
-// in the folder and none of the old one's streams.
-bool MoveReplacing(const WCHAR* from, const WCHAR* target) {
-  Retry retry;
-  do {
-    if (::MoveFileExW(from, target,
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return true;
-    }
-  } while (retry.Again());
-  return false;
 }
 
 ReplaceFileCall g_replaceFileCall;
@@ -331,33 +330,17 @@ DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
   return ::GetLastError();
 }
 
-// A copy of target with its file name spelt as the disk holds it, so that a
-// replace that removes the old file before the new one takes its name
-// (wine's) keeps the name's case; target as it is when the name is not
-// found. Null when memory ran out.
-class SpelledAsOnDisk {
- public:
-  explicit SpelledAsOnDisk(const WCHAR* target);
-  ~SpelledAsOnDisk() { free(text_); }
-  const WCHAR* get() const { return text_; }
-
- private:
-  SpelledAsOnDisk(const SpelledAsOnDisk&) = delete;
-  SpelledAsOnDisk& operator=(const SpelledAsOnDisk&) = delete;
-  WCHAR* text_;
-};
-
-SpelledAsOnDisk::SpelledAsOnDisk(const WCHAR* given) : text_(NULL) {
+// Respells the file name of path as the disk holds it, so that a replace
+// that removes the old file before the new one takes its name (wine's)
+// keeps the name's case; path stays as it is when the name is not found.
+void SpellAsOnDisk(WCHAR* path) {
   size_t length = 0, name = 0;
-  for (; given[length] != 0; ++length) {
-    WCHAR unit = given[length];
+  for (; path[length] != 0; ++length) {
+    WCHAR unit = path[length];
     if (unit == '\\' || unit == '/' || unit == ':') name = length + 1;
   }
-  text_ = static_cast<WCHAR*>(malloc((length + 1) * sizeof(WCHAR)));
-  if (text_ == NULL) return;
-  memcpy(text_, given, (length + 1) * sizeof(WCHAR));
   WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW(given, &found);
+  HANDLE search = ::FindFirstFileW(path, &found);
   if (search == INVALID_HANDLE_VALUE) return;
   ::FindClose(search);
   size_t found_length = 0;
@@ -366,12 +349,12 @@ SpelledAsOnDisk::SpelledAsOnDisk(const WCHAR* given) : text_(NULL) {
   // folded.
   if (found_length != length - name) return;
   for (size_t i = 0; i < found_length; ++i) {
-    WCHAR a = found.cFileName[i], b = given[name + i];
+    WCHAR a = found.cFileName[i], b = path[name + i];
     if (a >= 'A' && a <= 'Z') a = static_cast<WCHAR>(a - 'A' + 'a');
     if (b >= 'A' && b <= 'Z') b = static_cast<WCHAR>(b - 'A' + 'a');
     if (a != b) return;
   }
-  memcpy(text_ + name, found.cFileName, found_length * sizeof(WCHAR));
+  memcpy(path + name, found.cFileName, found_length * sizeof(WCHAR));
 }
 
 }  // namespace
@@ -387,14 +370,14 @@ void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
 // so what happened is read from the disk after each failure.
 bool Win32Env::Replace(const char* from_path, const char* target_path,
                        const char* old_copy_path) {
-  SystemPath from, given, old_copy;
-  if (!from.Set(from_path) || !given.Set(target_path) ||
+  WidePath from, target, old_copy;
+  if (!from.Set(from_path) || !target.Set(target_path) ||
       !old_copy.Set(old_copy_path)) {
     return false;
   }
-  DWORD old = ::GetFileAttributesW(given.text());
+  DWORD old = ::GetFileAttributesW(target.text());
   if (old == INVALID_FILE_ATTRIBUTES) {
-    return MoveReplacing(from.text(), given.text());
+    return MoveReplacing(from.text(), target.text());
   }
   // A read-only file or a folder refuses at once: no reason to wait.
   if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
@@ -407,31 +390,30 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
                             kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
     return false;
   }
-  SpelledAsOnDisk target(given.text());
-  if (target.get() == NULL) return false;
+  SpellAsOnDisk(target.text());
   Retry retry;
   for (;;) {
     // The old file must be free to go first: a ReplaceFile that fails on it
     // (wine's) may leave a file of its own beside it.
     HANDLE probe = ::CreateFileW(
-        target.get(), DELETE,
+        target.text(), DELETE,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
       ::CloseHandle(probe);
-      error = CallReplaceFile(target.get(), from.text(), old_copy.text());
+      error = CallReplaceFile(target.text(), from.text(), old_copy.text());
     }
     bool done;
     if (error == 0) {
       done = true;
     } else if (!Exists(from.text())) {
       // The new file gone: in place after all, or lost.
-      done = Exists(target.get());
-    } else if (!Exists(target.get())) {
+      done = Exists(target.text());
+    } else if (!Exists(target.text())) {
       // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
       // new one only has to take its name.
-      done = MoveReplacing(from.text(), target.get());
+      done = MoveReplacing(from.text(), target.text());
     } else {
       // Both in place. The old file could not be removed, or someone has
       // either open for a moment: worth another try.
@@ -443,7 +425,7 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
         return false;
       }
       // A file system or share where ReplaceFile cannot work.
-      done = MoveReplacing(from.text(), target.get());
+      done = MoveReplacing(from.text(), target.text());
     }
     if (done) ::DeleteFileW(old_copy.text());
     return done;
@@ -451,7 +433,7 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
 }
 
 void Win32Env::Remove(const char* path) {
-  SystemPath name;
+  WidePath name;
   if (!name.Set(path)) return;
   Retry retry;
   while (!::DeleteFileW(name.text()) && retry.Again()) {
@@ -461,7 +443,7 @@ void Win32Env::Remove(const char* path) {
 // The lock takes the full path that the file calls take, so that two
 // spellings of one file share it.
 FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
-  SystemPath name;
+  WidePath name;
   return name.Set(path) ? LockFileWin32(name.text(), wait_ms) : NULL;
 }
 

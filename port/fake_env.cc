@@ -191,7 +191,7 @@ File* FakeEnv::CreateNew(const char* path) {
 
 bool FakeEnv::Rename(const char* from, const char* to) {
   if (locks_held == 0) ++unlocked_steps;
-  if (fail_rename || Stopped()) return false;
+  if (Stopped()) return false;
   bool renamed = platform_->Rename(from, to);
   Step();
   return renamed;

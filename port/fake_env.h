@@ -86,7 +86,6 @@ class FakeEnv : public Env {
   bool short_write = false;
   bool fail_sync = false;
   bool fail_close = false;  // closes the file, then reports failure
-  bool fail_rename = false;
   bool fail_replace = false;  // fails with nothing moved
   // How else a replace may fail, as the platform's outcomes differ.
   enum ReplaceFault {

@@ -10,7 +10,7 @@ namespace zivra {
 int FormatLength(const char* format, va_list args) {
 #ifdef __i386__
   // The 32-bit import library links a stand-in of _vscprintf for systems
-  // whose msvcrt lacks it, which costs the DLL a kilobyte; every system the
+  // whose msvcrt lacks it, larger than this lookup; every system the
   // plug-in runs on has it, so take msvcrt's own.
   typedef int(__cdecl * Measure)(const char*, va_list);
   HMODULE crt = GetModuleHandleA("msvcrt.dll");

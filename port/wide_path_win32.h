@@ -21,6 +21,7 @@ class WidePath {
   // The full path, NUL-terminated: \\?\C:\... or \\?\UNC\server\... once
   // it is long, else C:\... or \\server\... as GetFullPathNameW gives it.
   const wchar_t* text() const { return text_; }
+  wchar_t* text() { return text_; }
 
  private:
   void Clear();
