@@ -8,13 +8,7 @@ OutFile "${OUTFILE}"
 RequestExecutionLevel user
 SilentInstall silent
 
-Var out
-!macro Note SITUATION
-  StrCpy $R9 0
-  IfErrors 0 +2
-    StrCpy $R9 1
-  FileWrite $out "${SITUATION}: $R9$\n"
-!macroend
+!include "note.nsh"
 
 Section
   FileOpen $out "$EXEDIR\long_paths.out" w

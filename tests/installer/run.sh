@@ -31,7 +31,9 @@ for t in x86-ansi x86-unicode amd64-unicode; do
   plugins+=("-X!addplugindir /$t $dist/Plugins/$t")
 done
 compile=(makensis -V2 -NOCD "-X$choose" "${plugins[@]}"
-         "-X!addincludedir $dist/Include" "-DOUTFILE=$work/$name.exe" "$script")
+         "-X!addincludedir $dist/Include"
+         "-X!addincludedir $(cd "$(dirname "$0")" && pwd)"
+         "-DOUTFILE=$work/$name.exe" "$script")
 if [ -f "$checks/$name.compile-error" ]; then
   if "${compile[@]}" >"$work/makensis.log" 2>&1; then
     echo "$name: makensis accepted a script it must refuse" >&2
