@@ -37,8 +37,17 @@ bool ReadScrambledFile(const String& key_text, const char* path,
   return true;
 }
 
-AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
-                                  const String& text) {
+namespace {
+
+SearchOutcome SearchAnywhere(const String& key_text, char* bytes, int32_t size,
+                             const String& text) {
+  return FindInScrambled(key_text, bytes, size, text);
+}
+
+}  // namespace
+
+AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
+                                    const String& text, ContentSearch search) {
   // An invalid text would be searched and added as the empty text.
   if (!key_text.Valid() || !text.Valid()) return kNoMemory;
   // A device or no file at all.
@@ -64,7 +73,7 @@ AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
     if (bytes == nullptr) return kNoMemory;
   }
   AppendOutcome outcome;
-  switch (FindInScrambled(key_text, bytes, size, text)) {
+  switch (search(key_text, bytes, size, text)) {
     case kTextFound:
       outcome = kAlreadyPresent;
       break;
@@ -80,6 +89,11 @@ AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
   }
   g_env->Free(bytes);
   return outcome;
+}
+
+AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
+                                  const String& text) {
+  return AppendScrambledUnless(key_text, path, text, SearchAnywhere);
 }
 
 }  // namespace zivra

@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include "base/string.h"
+#include "storage/find_in_scrambled.h"
 
 namespace zivra {
 
@@ -41,6 +42,16 @@ enum AppendOutcome {
 // but kAppended.
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text);
+
+// How an append looks for text in the file's content: in bytes, size bytes
+// still scrambled as loaded, which it leaves so unless it finds text.
+typedef SearchOutcome (*ContentSearch)(const String& key_text, char* bytes,
+                                       int32_t size, const String& text);
+
+// AppendScrambledFile with another search for text, by which its outcomes
+// follow (the lists' whole entries).
+AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
+                                    const String& text, ContentSearch search);
 
 // The plain content of the file: true with *plain set when the file was
 // read whole; *missing tells a missing file from an unreadable or locked

@@ -6,6 +6,7 @@
 #include "scramble/scramble.h"
 #include "storage/file_locked.h"
 #include "storage/path_rules.h"
+#include "storage/scrambled_file.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -63,37 +64,33 @@ bool IsEntryText(const String& text) {
 
 }  // namespace
 
+namespace {
+
+// Unscrambles the content to look for a whole entry, and scrambles it back
+// where there is none.
+SearchOutcome SearchEntries(const String& key_text, char* bytes, int32_t size,
+                            const String& text) {
+  Scramble(key_text, bytes, size);
+  if (FindEntry(bytes, size, text.data, text.length, 0) >= 0) return kTextFound;
+  Scramble(key_text, bytes, size);
+  return kTextAbsent;
+}
+
+}  // namespace
+
 ListOutcome AddScrambledEntry(const String& key_text, const char* path,
                               const String& text) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
   if (!IsEntryText(text)) return kListRefused;
-  if (NamesDevice(path) || !System::MakeFolders(path)) {
-    return kListWriteFailed;  // a device, or names no file
+  switch (AppendScrambledUnless(key_text, path, text, SearchEntries)) {
+    case kAppended: return kListChanged;
+    case kAlreadyPresent: return kListUnchanged;
+    case kUnreadable: return kListUnreadable;
+    case kWriteFailed: return kListWriteFailed;
+    case kBusy: return kListBusy;
+    case kNoMemory: break;
   }
-  FileLocked lock(path);
-  if (!lock.held()) return kListBusy;
-  int32_t tail = 1 + text.length;
-  char* bytes;
-  int32_t size;
-  if (!System::LoadWithRoom(path, tail, &bytes, &size)) {
-    // Only a missing file starts from nothing: rewriting one that could
-    // not be read would lose its content.
-    if (size != -1) return kListUnreadable;
-    size = 0;
-    bytes = static_cast<char*>(g_env->Malloc(static_cast<size_t>(tail) + 1));
-    if (bytes == nullptr) return kListNoMemory;
-  }
-  Scramble(key_text, bytes, size);
-  ListOutcome outcome = kListUnchanged;
-  if (FindEntry(bytes, size, text.data, text.length, 0) < 0) {
-    bytes[size] = ' ';
-    memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
-    Scramble(key_text, bytes, size + tail);
-    outcome = System::SaveInFolders(path, bytes, size + tail) ? kListChanged
-                                                              : kListWriteFailed;
-  }
-  g_env->Free(bytes);
-  return outcome;
+  return kListNoMemory;
 }
 
 ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
