@@ -33,9 +33,7 @@ static_assert(Slot(Word('n', 'u', 'l')) == 0 && Slot(Word('c', 'o', 'm')) == 2 &
 }  // namespace
 
 bool NamesDevice(const char* path) {
-  if (path[0] == '\\' && path[1] == '\\' && path[2] == '?' && path[3] == '\\') {
-    return false;
-  }
+  if (IsLiteralPath(path)) return false;
   const char* start = path;    // the component's first byte
   const char* base = nullptr;  // its first dot or colon
   for (const char* p = path;; ++p) {

@@ -3,6 +3,8 @@
 #ifndef ZIVRA_STORAGE_PATH_RULES_H_
 #define ZIVRA_STORAGE_PATH_RULES_H_
 
+#include <string.h>
+
 namespace zivra {
 
 // Whether a component of path (between backslashes or slashes) is a DOS
@@ -11,6 +13,12 @@ namespace zivra {
 // spaces. Windows opens such a name as the device in every folder. A path
 // that begins with \\?\ has none: Windows takes its names literally.
 bool NamesDevice(const char* path);
+
+// Whether path begins with \\?\, which Windows takes literally: no device
+// names, no slash as a separator.
+inline bool IsLiteralPath(const char* path) {
+  return strncmp(path, "\\\\?\\", 4) == 0;
+}
 
 }  // namespace zivra
 

@@ -3,6 +3,7 @@
 #include "base/string.h"
 #include "port/env.h"
 #include "storage/copies.h"
+#include "storage/path_rules.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -21,9 +22,9 @@ const char kSeparator = '\0';
 // system takes literally, as the walk then does; true for such a path.
 bool MarkSeparators(String* working) {
   char* bytes = working->data;
-  bool literal =
-      working->length >= 4 && memcmp(bytes, "\\\\?\\", 4) == 0;
-  for (int32_t i = 0; i < working->length; ++i) {
+  bool literal = IsLiteralPath(bytes);
+  // The prefix itself stays as it is.
+  for (int32_t i = literal ? 4 : 0; i < working->length; ++i) {
     unsigned char byte = static_cast<unsigned char>(bytes[i]);
     if (g_env->IsLeadByte(byte) && i + 1 < working->length) {
       ++i;
@@ -46,11 +47,7 @@ bool WalkFolders(char* bytes, int32_t length, bool literal, bool request,
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
   // current folder; \\?\ stays as it is, like a drive never requested.
-  int32_t end = 0;
-  if (literal) {
-    memcpy(bytes, "\\\\?\\", 4);
-    end = 4;
-  }
+  int32_t end = literal ? 4 : 0;
   while (end < 2 && end < length && bytes[end] == kSeparator) {
     bytes[end++] = '\\';
   }
