@@ -3,8 +3,6 @@
 #ifndef ZIVRA_STORAGE_PATH_RULES_H_
 #define ZIVRA_STORAGE_PATH_RULES_H_
 
-#include <string.h>
-
 namespace zivra {
 
 // Whether a component of path (between backslashes or slashes) is a DOS
@@ -17,7 +15,8 @@ bool NamesDevice(const char* path);
 // Whether path begins with \\?\, which Windows takes literally: no device
 // names, no slash as a separator.
 inline bool IsLiteralPath(const char* path) {
-  return strncmp(path, "\\\\?\\", 4) == 0;
+  return path[0] == '\\' && path[1] == '\\' && path[2] == '?' &&
+         path[3] == '\\';
 }
 
 }  // namespace zivra
