@@ -4,6 +4,10 @@
 # mingw-w64 cross compilers, wine with both halves, makensis, and the
 # locales whose code pages the tests run under. Quiet and quick when
 # everything is there.
+# Wine's preloaders reserve the address ranges Windows fixes before any
+# Linux library is mapped; without them a library placed at random now and
+# then takes the shared user data's page, and wine exits 1 before the
+# program starts, printing nothing.
 set -euo pipefail
 
 packages=(
@@ -11,7 +15,8 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64
-  wine wine32:i386 wine64 nsis zip unzip locales
+  wine wine32:i386 wine64 wine32-preloader:i386 wine64-preloader
+  nsis zip unzip locales
   clang libclang-rt-14-dev
 )
 

@@ -3,7 +3,8 @@
 # the throw-away prefix PREFIX, creating the prefix on first use. Nothing
 # touches ~/.wine. WINEARCH=win64 in the environment makes a 64-bit prefix
 # and runs the program with the 64-bit loader; the default is win32.
-# A prefix that cannot be made exits 125, apart from any program's code.
+# A prefix that cannot be made, or a wine without its preloader, exits 125,
+# apart from any program's code.
 set -euo pipefail
 prefix=$1; shift
 # wine takes only an absolute prefix.
@@ -11,8 +12,15 @@ prefix=$1; shift
 export WINEPREFIX=$prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 # Debian's wine command always picks the 32-bit loader when it is there.
-loader=wine
-[ "$WINEARCH" = win64 ] && loader=/usr/lib/wine/wine64
+loader=wine preloader=/usr/lib/wine/wine-preloader
+[ "$WINEARCH" = win64 ] && loader=/usr/lib/wine/wine64 preloader=$loader-preloader
+# Without its preloader a loader now and then finds the page of the shared
+# user data already taken by a Linux library, and exits 1 silently: a
+# program that seems to fail at random.
+if [ ! -x "$preloader" ]; then
+  echo "wine-run.sh: $preloader is missing: run scripts/install-toolchain.sh" >&2
+  exit 125
+fi
 
 # Whether the prefix runs a program and hands back its exit code.
 usable() {
