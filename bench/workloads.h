@@ -11,13 +11,12 @@
 #include <map>
 #include <string>
 
-#include "plugin/stack.h"
+#include "plugin/commands.h"
 
 namespace zivra {
 namespace bench {
 
-typedef void (*Command)(WindowHandle, int, InstallerChar*, stack_t**,
-                        extra_parameters*);
+typedef CommandEntry* Command;
 
 extern const char kBenchPath[];  // the path text the scrambler benchmarks use
 
@@ -53,16 +52,14 @@ void PresentFloor(const std::string& path);
 // save.
 void WriteFloor(const std::string& path, const std::string& text);
 
-// Peak heap, in bytes, held by AppendScrambled on a file of size bytes,
-// counted through the platform layer.
-size_t AppendPeakHeap(Command append, const std::string& path, size_t size);
-
 // For every size of kAppendSizes, seconds per call of append (of a new text
 // and of one already there) and of their floors, timed in turns on a file
-// at path prepared afresh before each call, under their names in *seconds;
-// and the peak heap of AppendScrambled on each size, by size.
+// at path prepared afresh before each call, under their names in *seconds.
 void TimeAppends(Command append, const std::string& path,
                  std::map<std::string, double>* seconds);
+
+// Peak heap, in bytes, held by AppendScrambled on a file at path of each
+// size of kAppendSizes, counted through the platform layer; by size.
 std::map<size_t, size_t> AppendPeaks(const std::string& path);
 
 // A folder for the benchmark's files, removed by the destructor.

@@ -15,8 +15,7 @@ namespace zivra {
 
 class CommandFixture : public StackFixture {
  protected:
-  typedef void (*Command)(WindowHandle, int, InstallerChar*, stack_t**,
-                          extra_parameters*);
+  typedef CommandEntry* Command;
 
   // Calls command with args in script order, with the installer's error
   // flag clear; returns what it left. error_ tells whether it failed.

@@ -9,25 +9,18 @@
 
 namespace zivra {
 
+// Every command's signature; an export's definition spells it out.
+typedef void CommandEntry(WindowHandle parent, int string_size,
+                          InstallerChar* variables, stack_t** stacktop,
+                          extra_parameters* extra);
+
 extern "C" {
-ZIVRA_VISIBLE void WriteScrambled(WindowHandle parent, int string_size,
-                                  InstallerChar* variables, stack_t** stacktop,
-                                  extra_parameters* extra);
-ZIVRA_VISIBLE void AppendScrambled(WindowHandle parent, int string_size,
-                                   InstallerChar* variables, stack_t** stacktop,
-                                   extra_parameters* extra);
-ZIVRA_VISIBLE void ReadScrambled(WindowHandle parent, int string_size,
-                                 InstallerChar* variables, stack_t** stacktop,
-                                 extra_parameters* extra);
-ZIVRA_VISIBLE void AddScrambled(WindowHandle parent, int string_size,
-                                InstallerChar* variables, stack_t** stacktop,
-                                extra_parameters* extra);
-ZIVRA_VISIBLE void RemoveScrambled(WindowHandle parent, int string_size,
-                                   InstallerChar* variables, stack_t** stacktop,
-                                   extra_parameters* extra);
-ZIVRA_VISIBLE void QueryEditions(WindowHandle parent, int string_size,
-                                 InstallerChar* variables, stack_t** stacktop,
-                                 extra_parameters* extra);
+ZIVRA_VISIBLE CommandEntry WriteScrambled;
+ZIVRA_VISIBLE CommandEntry AppendScrambled;
+ZIVRA_VISIBLE CommandEntry ReadScrambled;
+ZIVRA_VISIBLE CommandEntry AddScrambled;
+ZIVRA_VISIBLE CommandEntry RemoveScrambled;
+ZIVRA_VISIBLE CommandEntry QueryEditions;
 }
 
 }  // namespace zivra

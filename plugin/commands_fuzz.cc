@@ -31,8 +31,7 @@ typedef FakeEnv::WString Units;
 typedef std::string Units;
 #endif
 
-typedef void (*Command)(WindowHandle, int, InstallerChar*, stack_t**,
-                        extra_parameters*);
+typedef CommandEntry* Command;
 
 struct CommandInfo {
   Command run;
