@@ -154,13 +154,6 @@ void WriteFloor(const std::string& path, const std::string& text) {
   SaveBare(path.c_str(), text.data(), text.size());
 }
 
-size_t AppendPeakHeap(Command append, const std::string& path, size_t size) {
-  PrepareFile(path, size);
-  FakeEnv counting;  // forwards to the platform, counting the heap
-  CallCommand(append, path, "measured");
-  return counting.peak_heap_bytes;
-}
-
 void TimeAppends(Command append, const std::string& path,
                  std::map<std::string, double>* seconds) {
   for (size_t n : kAppendSizes) {
@@ -180,7 +173,12 @@ void TimeAppends(Command append, const std::string& path,
 
 std::map<size_t, size_t> AppendPeaks(const std::string& path) {
   std::map<size_t, size_t> peak;
-  for (size_t n : kAppendSizes) peak[n] = AppendPeakHeap(AppendScrambled, path, n);
+  for (size_t n : kAppendSizes) {
+    PrepareFile(path, n);
+    FakeEnv counting;  // forwards to the platform, counting the heap
+    CallCommand(AppendScrambled, path, "measured");
+    peak[n] = counting.peak_heap_bytes;
+  }
   return peak;
 }
 

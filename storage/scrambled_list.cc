@@ -62,10 +62,6 @@ bool IsEntryText(const String& text) {
          text.data[n - 1] != ' ';
 }
 
-}  // namespace
-
-namespace {
-
 // Unscrambles the content to look for a whole entry, and scrambles it back
 // where there is none.
 SearchOutcome SearchEntries(const String& key_text, char* bytes, int32_t size,

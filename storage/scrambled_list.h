@@ -31,8 +31,9 @@ enum ListOutcome {
 };
 
 // Adds one space and text to the plain content unless text is already an
-// entry of it. A text may be an entry when it is 1 to kMaxEntryLength bytes
-// long and neither begins nor ends with a space (else kListRefused); a missing file starts from the empty content.
+// entry of it; a missing file starts from the empty content. A text may be
+// an entry when it is 1 to kMaxEntryLength bytes long and neither begins
+// nor ends with a space; any other gives kListRefused.
 ListOutcome AddScrambledEntry(const String& key_text, const char* path,
                               const String& text);
 
