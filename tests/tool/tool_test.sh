@@ -2,10 +2,8 @@
 # tool_test.sh WORK TOOL...: runs zivra-scramble as a user would (TOOL... is
 # the command that starts it, e.g. a wine wrapper and the .exe) and checks
 # its exit codes, output and files. ZIVRA_VERSION is the version it must
-# report. ZIVRA_TOOL_PART names one part to run (commands, codepages,
-# codepage-refusals, scan-first, scan-threads, scan-template, scan-none,
-# paths, keys, interrupt, contention), so that the parts run side by side;
-# all of them when unset.
+# report. ZIVRA_TOOL_PART names one part to run (the names below), so that
+# the parts run side by side; all of them when unset.
 set -uo pipefail
 work=$1; shift
 tool=("$@")
