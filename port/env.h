@@ -38,6 +38,26 @@ enum PathKind {
   kOtherKind,  // a device, a pipe, or what the status query did not tell
 };
 
+// Why a file call failed, as far as the module tells causes apart.
+enum FileFailure {
+  kNoFailure,
+  kFailNotFound,  // the file, or a folder on its path, is missing
+  kFailDenied,    // access denied
+  kFailInUse,     // another program has the file open
+  kFailReadOnly,  // the file or its disk takes no writes
+  kFailDiskFull,
+  kFailLocked,    // another process held the file's lock all along
+  kFailOther,
+};
+
+// The cause of a failed file call, and the system's own code for it: errno
+// on POSIX, GetLastError's on Windows; the tool prints the system's words
+// for the code (SystemMessage).
+struct FileError {
+  FileFailure failure;
+  uint32_t code;
+};
+
 // The form of a text the registry gives: the ANSI code page's bytes, or the
 // registry's own UTF-16 units.
 enum TextForm { kBytes, kUtf16 };
@@ -92,6 +112,9 @@ class Env {
                            int32_t capacity) = 0;
 
   // Files. Paths are the installer's byte texts.
+  // Whether the file system opens a DOS device name (CON, aux.txt) in any
+  // folder as the device: Windows does, POSIX does not.
+  virtual bool ReadsDeviceNames() = 0;
   // What is at path; a regular file's size in *size unless size is null.
   virtual PathKind Kind(const char* path, int64_t* size) = 0;
   // Binary read of a regular file (a device, pipe or folder does not open);
@@ -120,6 +143,11 @@ class Env {
   virtual bool Replace(const char* from, const char* target,
                        const char* old_copy) = 0;
   virtual void Remove(const char* path) = 0;
+  // Why the last file call that failed (a status query that could not
+  // tell, an open, read, write, flush, close, rename, replace, folder
+  // request or lock) failed; {kNoFailure, 0} before any did. It stays until another
+  // fails: the module's file calls run on one thread.
+  virtual FileError LastFileError() = 0;
 
   // --- one file at a time across processes
   // Takes the system-wide lock of the file at path, waiting at most wait_ms
@@ -163,6 +191,10 @@ bool CodePageAvailable(int code_page);
 // the system cannot give them. Freed by FreeWideArguments.
 bool WideArguments(WChar*** arguments, int* count);
 void FreeWideArguments(WChar** arguments);
+
+// The system's own words for a file call's failure code (FileError::code),
+// in UTF-8, without a final full stop: "Permission denied".
+void SystemMessage(uint32_t code, char* out, size_t capacity);
 
 // Calendar time in UTC, whatever the local time zone.
 void BreakDownUtc(int64_t seconds, CalendarTime* out);

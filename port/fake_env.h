@@ -66,6 +66,9 @@ class FakeEnv : public Env {
   int enum_calls = 0;
 
   // --- files
+  // The module's platform, Windows, reads them, unless a test says not.
+  bool ReadsDeviceNames() override { return reads_device_names; }
+  bool reads_device_names = true;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
@@ -78,6 +81,10 @@ class FakeEnv : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  // The cause of the last failure, faked or the platform's.
+  FileError LastFileError() override;
+  // What a failure that this Env fakes gives as its cause.
+  FileError fault = {kFailOther, 0};
   bool override_status_size = false;
   int64_t status_size = 0;
   bool fail_open_read = false;
@@ -142,9 +149,20 @@ class FakeEnv : public Env {
     return stop_after_steps > 0 && steps >= stop_after_steps;
   }
   void Step() { ++steps; }
+  // A faked failure's result, with fault recorded as its cause.
+  template <typename T>
+  T Faked(T result) {
+    NotePlatformError();
+    last_error_ = fault;
+    return result;
+  }
+  // Takes over a failure that the platform recorded since the last look.
+  void NotePlatformError();
 
   Env* const platform_;  // what is not faked
   Env* previous_;
+  FileError platform_error_;  // the platform's, as last seen
+  FileError last_error_ = {kNoFailure, 0};
 };
 
 }  // namespace zivra

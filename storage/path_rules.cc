@@ -3,6 +3,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "port/env.h"
+
 namespace zivra {
 
 namespace {
@@ -31,6 +33,10 @@ static_assert(Slot(Word('n', 'u', 'l')) == 0 && Slot(Word('c', 'o', 'm')) == 2 &
               "each reserved name stands in its slot");
 
 }  // namespace
+
+bool RefusedAsDevice(const char* path) {
+  return g_env->ReadsDeviceNames() && NamesDevice(path);
+}
 
 bool NamesDevice(const char* path) {
   if (IsLiteralPath(path)) return false;

@@ -12,6 +12,10 @@ namespace zivra {
 // that begins with \\?\ has none: Windows takes its names literally.
 bool NamesDevice(const char* path);
 
+// Whether a command refuses path for a device name: where the platform's
+// file system reads such names, for which NamesDevice holds.
+bool RefusedAsDevice(const char* path);
+
 // Whether path begins with \\?\, which Windows takes literally: no device
 // names, no slash as a separator.
 inline bool IsLiteralPath(const char* path) {

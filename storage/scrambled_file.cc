@@ -16,7 +16,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length) {
   // An invalid key reads as the empty path text: it would scramble the
   // text under a key no reader uses.
-  if (!key_text.Valid() || NamesDevice(path)) return false;
+  if (!key_text.Valid() || RefusedAsDevice(path)) return false;
   Scramble(key_text, text, length);
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
@@ -28,7 +28,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing) {
   *missing = false;
-  if (!key_text.Valid() || !plain->Valid() || NamesDevice(path)) return false;
+  if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path)) return false;
   {
     FileLocked lock(path);
     if (!lock.held() || !LoadScrambled(path, plain, missing)) return false;
@@ -51,7 +51,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
   // An invalid text would be searched and added as the empty text.
   if (!key_text.Valid() || !text.Valid()) return kNoMemory;
   // A device or no file at all.
-  if (NamesDevice(path) || !System::MakeFolders(path)) return kWriteFailed;
+  if (RefusedAsDevice(path) || !System::MakeFolders(path)) return kWriteFailed;
   // From the load to the replace, or an append running beside this one
   // would be lost.
   FileLocked lock(path);

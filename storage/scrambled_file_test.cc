@@ -128,6 +128,14 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   // A name that only begins like one is a name.
   EXPECT_TRUE(Write("CONSOLE/f.dat", "text"));
   EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
+#ifndef _WIN32
+  // Where the file system reads no device names (POSIX), they are names.
+  FakeEnv env;
+  env.reads_device_names = false;
+  EXPECT_TRUE(Write("CON/f.dat", "text"));
+  EXPECT_EQ(Append("CON/f.dat", "more"), kAppended);
+  EXPECT_EQ(Plain("CON/f.dat"), "text more");
+#endif
 }
 
 // A lock held elsewhere for the whole wait: every operation fails and the

@@ -93,7 +93,7 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
                                  const String& text) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
   if (!IsEntryText(text)) return kListRefused;
-  if (NamesDevice(path)) return kListUnreadable;
+  if (RefusedAsDevice(path)) return kListUnreadable;
   FileLocked lock(path);
   if (!lock.held()) return kListBusy;
   String content;

@@ -6,6 +6,7 @@
 
 #include "plugin/stack.h"
 #include "port/env.h"
+#include "storage/path_rules.h"
 #include "tools/codepage.h"
 #include "tools/path_fill.h"
 
@@ -23,6 +24,22 @@ bool ReadAll(FILE* file, std::string* text) {
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
   return ferror(file) == 0;
+}
+
+const char kNamesDevice[] =
+    "names a DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9), which Windows "
+    "opens in place of a file";
+
+std::string FileCause() {
+  FileError error = g_env->LastFileError();
+  if (error.failure == kNoFailure) return "";
+  if (error.failure == kFailLocked) {
+    return ": another program held its lock for " +
+           std::to_string(kFileLockWaitMs / 1000) + " seconds";
+  }
+  char words[512];
+  SystemMessage(error.code, words, sizeof words);
+  return std::string(": ") + words;
 }
 
 int Fail(int code, const std::string& message) {
@@ -205,7 +222,15 @@ int KeyText(const Arguments& a, const std::string& file, std::string* text) {
     *text = TextOfKey(key);
     return 0;
   }
-  if (a.Has("as")) return PathTextBytes(a, "--as", a.Get("as"), text);
+  if (a.Has("as")) {
+    if (int code = PathTextBytes(a, "--as", a.Get("as"), text)) return code;
+    // No installer's command takes such a path, on any target.
+    if (NamesDevice(text->c_str())) {
+      return Fail(kUsageError, "--as: " + QuoteForMessage(a.Get("as")) + " " +
+                                   kNamesDevice);
+    }
+    return 0;
+  }
   return PathTextBytes(a, "FILE", file, text);
 }
 

@@ -86,6 +86,41 @@ run 0 remove l.dat Professional
 expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
 rm -f before-remove.dat
 
+# add adds a whole entry unless it is one, as AddScrambled does.
+run 0 add e.dat Pro
+run 0 add e.dat Professional
+run 0 add e.dat Pro
+expect "add of an entry says so" "$(grep -c 'already an entry' out.txt)" 1
+run 0 show e.dat;       expect "add takes whole entries" "$out" " Pro Professional"
+run 2 add e.dat "Max ";  expect_error "begins or ends with a space"
+run 1 add folder Pro;    expect_error "is a folder"
+run 0 show e.dat;       expect "a refused add changes nothing" "$out" " Pro Professional"
+rm -f e.dat
+
+# A failure names the system's reason: a file stands where a folder must.
+run 1 write f.dat/g.dat x
+if [ -n "$windows" ]; then
+  expect_error "f.dat/g.dat: cannot be written: [A-Z][^;]*; it is unchanged"
+else
+  expect_error "f.dat/g.dat: cannot be written: Not a directory; it is unchanged"
+fi
+run 1 add f.dat/g.dat x; expect_error "cannot be written: "
+
+# Device names: Windows opens CON as the device in every folder, Linux
+# has files of that name; an installer's path text never names one.
+if [ -n "$windows" ]; then
+  run 1 write con.dat Pro;  expect_error "con.dat: names a DOS device"
+  run 1 show aux;           expect_error "aux: names a DOS device"
+  expect "nothing made for a device name" "$(ls con.dat* 2>/dev/null)" ""
+else
+  run 0 add con.dat Pro
+  run 0 show con.dat;       expect "a Linux file named like a device" "$out" " Pro"
+  rm -f con.dat
+fi
+run 2 write --as 'C:\x\CON\f.dat' dev.dat Pro;  expect_error "names a DOS device"
+run 2 add --as 'C:\x\lpt1.log' dev.dat Pro;     expect_error "names a DOS device"
+expect "nothing made for a device --as" "$([ -e dev.dat ] || echo none)" none
+
 # The key comes from the installer's path text, not from the file's place.
 installer_path='C:\Users\Public\Zivra\editions.dat'
 printf '\xf6' > copied.dat
