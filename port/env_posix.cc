@@ -122,6 +122,8 @@ class PosixEnv final : public Env {
                const char* old_copy) override;
   void Remove(const char* path) override;
   FileError LastFileError() override;
+  void SyncFolder(const char* path) override;
+  int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
   int64_t Now() override;
@@ -424,6 +426,13 @@ void PosixEnv::Remove(const char* path) {
 }
 
 FileError PosixEnv::LastFileError() { return g_fileError; }
+void PosixEnv::SyncFolder(const char* path) {
+  char host[4096];
+  if (HostPath(path, host, sizeof host)) SyncFolderOf(host);
+}
+
+// Names pass to the system as the bytes they are.
+int32_t PosixEnv::NameLength(const char*, int32_t length) { return length; }
 
 namespace {
 

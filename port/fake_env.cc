@@ -195,6 +195,7 @@ File* FakeEnv::CreateNew(const char* path) {
 
 bool FakeEnv::Rename(const char* from, const char* to) {
   if (locks_held == 0) ++unlocked_steps;
+  if (fail_rename_at > 0 && --fail_rename_at == 0) return Faked(false);
   if (Stopped()) return Faked(false);
   bool renamed = platform_->Rename(from, to);
   Step();
@@ -256,6 +257,16 @@ void FakeEnv::NotePlatformError() {
     last_error_ = now;
     platform_error_ = now;
   }
+}
+
+// Not a step: it changes what a power cut keeps, not what the disk shows.
+void FakeEnv::SyncFolder(const char* path) {
+  folders_synced.push_back(path);
+  if (!Stopped()) platform_->SyncFolder(path);
+}
+
+int32_t FakeEnv::NameLength(const char* name, int32_t length) {
+  return platform_->NameLength(name, length);
 }
 
 FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {

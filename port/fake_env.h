@@ -85,6 +85,8 @@ class FakeEnv : public Env {
   FileError LastFileError() override;
   // What a failure that this Env fakes gives as its cause.
   FileError fault = {kFailOther, 0};
+  void SyncFolder(const char* path) override;
+  int32_t NameLength(const char* name, int32_t length) override;
   bool override_status_size = false;
   int64_t status_size = 0;
   bool fail_open_read = false;
@@ -94,6 +96,9 @@ class FakeEnv : public Env {
   bool fail_sync = false;
   bool fail_close = false;  // closes the file, then reports failure
   bool fail_replace = false;  // fails with nothing moved
+  // When above 0: the fail_rename_at-th Rename from now fails with nothing
+  // moved, once; the count then stays 0.
+  int fail_rename_at = 0;
   // How else a replace may fail, as the platform's outcomes differ.
   enum ReplaceFault {
     kReplaceWorks,
@@ -114,6 +119,7 @@ class FakeEnv : public Env {
   bool make_folders = true;  // false: folder requests are only recorded
   std::vector<std::string> folders_requested;
   std::vector<std::string> temps_created;  // by CreateNew
+  std::vector<std::string> folders_synced;  // paths given to SyncFolder
   int replaces = 0;
 
   // --- file locks: the platform's own, counted and checked, or a timeout
