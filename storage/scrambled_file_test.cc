@@ -226,6 +226,8 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
 // the file is untouched; absent, its bytes are a prefix of the new ones.
 // A needle in the first stretch, across each joint of stretches, in the
 // tail, and one past the content's first NUL, for each kind of processor.
+// A content with a NUL is no text, and is only ever found in, never added
+// to.
 TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
   const int best = BestVectorKind();
   const std::string needle = "needle";
@@ -252,6 +254,10 @@ TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
         AppendOutcome outcome = Append("f.dat", needle);
         if (present) {
           EXPECT_EQ(outcome, kAlreadyPresent) << what;
+          EXPECT_EQ(folder_.Read("f.dat"), before) << what;
+        } else if (nul >= 0) {
+          // A NUL byte is no text: nothing is added behind it.
+          EXPECT_EQ(outcome, kNotText) << what;
           EXPECT_EQ(folder_.Read("f.dat"), before) << what;
         } else {
           EXPECT_EQ(outcome, kAppended) << what;

@@ -78,8 +78,9 @@ run 2 remove l.dat;            expect_error "takes FILE and TEXT"
 run 1 remove folder Pro;       expect_error "is a folder"
 run 0 remove missing.dat Pro
 expect "remove from a missing file makes none" "$([ -e missing.dat ] || echo none)" none
-run 0 remove --as 'C:\other.dat' l.dat Studio
-expect "remove under another key finds no entry" "$(cmp -s l.dat before-remove.dat && echo same)" same
+run 1 remove --as 'C:\other.dat' l.dat Studio
+expect_error "its content is no text under this path text"
+expect "remove under another key leaves the file" "$(cmp -s l.dat before-remove.dat && echo same)" same
 run 0 remove --as 'L.DAT' l.dat Studio
 run 0 show l.dat;       expect "remove --as keys by the path text" "$out" "Professional"
 run 0 remove l.dat Professional
@@ -92,7 +93,8 @@ run 0 add e.dat Professional
 run 0 add e.dat Pro
 expect "add of an entry says so" "$(grep -c 'already an entry' out.txt)" 1
 run 0 show e.dat;       expect "add takes whole entries" "$out" " Pro Professional"
-run 2 add e.dat "Max ";  expect_error "begins or ends with a space"
+run 2 add e.dat "Max ";  expect_error "holds a space, tab, CR or LF"
+run 2 add e.dat "Zivra Max";  expect_error "holds a space, tab, CR or LF"
 run 1 add folder Pro;    expect_error "is a folder"
 run 0 show e.dat;       expect "a refused add changes nothing" "$out" " Pro Professional"
 rm -f e.dat
@@ -105,6 +107,10 @@ else
   expect_error "f.dat/g.dat: cannot be written: Not a directory; it is unchanged"
 fi
 run 1 add f.dat/g.dat x; expect_error "cannot be written: "
+
+long_name=$(printf 'n%.0s' $(seq 249)).dat   # 253 bytes: its copies' 260
+run 1 add "$long_name" Pro; expect_error "too long for the copies"
+expect "nothing made for a name too long" "$(ls | grep -c '^nnnn')" 0
 
 # Device names: Windows opens CON as the device in every folder, Linux
 # has files of that name; an installer's path text never names one.
@@ -273,7 +279,7 @@ fi
 printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
 expect_code 0 "write lead.dat -"
 run 1 show --codepage 932 lead.dat
-expect_error "lead.dat: the content does not decode to text in code page 932"
+expect_error "lead.dat: the content does not decode to text in code page 932: it ends inside a two-byte character"
 expect "nothing shown" "$out" ""
 run 0 show --hex lead.dat;   expect "without --codepage, bytes as they are" "$out" 616283
 
@@ -391,10 +397,14 @@ expect "nothing written by refusals" "$(ls | sort | tr '\n' ' ')" \
 # --hex prints it; short contents stay fine.
 run 0 write --as 'C:\a.dat' a.dat a
 run 0 show --as 'C:\a.dat' a.dat;          expect "a one-byte content" "$out" a
-printf 'ab\x01c' | "${tool[@]}" write ctl.dat - 2>err.txt; code=$?
-expect_code 0 "write ctl.dat -"
+# No command writes a control byte: the file is written as ab!c and its
+# third byte flipped to 0x01 under the same keystream.
+run 2 write ctl.dat 'ab'$'\x01''c'; expect_error "TEXT is no text: a control byte at byte 2"
+run 0 write ctl.dat 'ab!c'
+bytes=($(od -An -tx1 ctl.dat))
+printf "\\x${bytes[0]}\\x${bytes[1]}\\x$(printf %02x $((0x${bytes[2]} ^ 0x20)))\\x${bytes[3]}" >ctl.dat
 run 1 show ctl.dat
-expect_error "ctl.dat: the content does not decode to text"
+expect_error "ctl.dat: the content does not decode to text: a control byte at byte 2"
 expect "the message names the causes" "$(grep -c 'spelt otherwise.*code page.*moved.*recover.*--force' err.txt)" 1
 run 0 show --force ctl.dat;                expect "--force" "$(printf '%s' "$out" | od -An -tx1 | tr -d ' ')" 61620163
 # TEXT - drops one final newline, as $(...) does, and only one.

@@ -1,0 +1,118 @@
+#include "storage/text_rules.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "port/fake_env.h"
+#include "scramble/scramble.h"
+
+namespace zivra {
+namespace {
+
+TEST(TextRulesTest, ContentIsTextInItsCodePage) {
+  struct Case {
+    int code_page;
+    std::string bytes;
+    TextFault fault;
+    int32_t at;
+  } cases[] = {
+      {1252, "", kIsText, 0},
+      {1252, " Pro Studio", kIsText, 11},
+      {1252, "a\tb\r\nc", kIsText, 6},
+      {1252, " caf\xE9 \x80 \xFF", kIsText, 9},  // é, €, ÿ
+      {1252, " Pro\x01", kControlByte, 4},
+      {1252, std::string(" a\0b", 4), kControlByte, 2},
+      {1252, "a\x7F", kControlByte, 1},
+      // The bytes 1252 leaves undefined.
+      {1252, "a\x81", kNotInCodePage, 1},
+      {1252, "\x8D", kNotInCodePage, 0},
+      {1252, "\x8F", kNotInCodePage, 0},
+      {1252, "\x90", kNotInCodePage, 0},
+      {1252, "\x9D", kNotInCodePage, 0},
+      {932, " \x83\x5C\x83\x74\x83\x67 \xB1", kIsText, 9},  // ソフト ｱ
+      {932, "\x8A\xBF\x8E\x9A", kIsText, 4},                // 漢字
+      {932, "a\x83", kEndsInsideCharacter, 1},  // a lead byte last
+      {932, "\x83\x20", kNotInCodePage, 0},     // no trail byte after it
+      {932, "\x83\x7F", kNotInCodePage, 0},
+      {932, "\x80", kNotInCodePage, 0},
+      {932, "\x83\x41\x01", kControlByte, 2},
+      {kNoCodePage, "\x81\x8D\xFF", kIsText, 3},
+      {kNoCodePage, "\xE9\x1B", kControlByte, 1},
+  };
+  for (const Case& c : cases) {
+    int32_t at = -1;
+    EXPECT_EQ(CheckText(c.code_page, c.bytes.data(),
+                        static_cast<int32_t>(c.bytes.size()), &at),
+              c.fault)
+        << c.code_page << " " << c.bytes;
+    EXPECT_EQ(at, c.at) << c.code_page << " " << c.bytes;
+  }
+}
+
+// The scrambled content is unscrambled a piece at a time: a character that
+// spans two pieces is one character, and the fault is the plain check's.
+TEST(TextRulesTest, ScrambledContentIsCheckedPieceByPiece) {
+  const String key("C:\\Data\\list.dat");
+  std::string plain = " ";
+  while (plain.size() < 200 * 1024) plain += "\x83\x41";  // ア, across joints
+  struct Case {
+    std::string plain;
+    int code_page;
+    TextFault fault;
+  } cases[] = {
+      {plain, 932, kIsText},
+      {plain + "\x83", 932, kEndsInsideCharacter},
+      {plain.substr(0, 140001) + "\x01" + plain.substr(140002), 932,
+       kControlByte},
+      {plain, 1252, kIsText},  // A after ƒ in 1252
+      {"", 932, kIsText},
+  };
+  for (const Case& c : cases) {
+    std::string scrambled = c.plain;
+    Scramble(key, &scrambled[0], static_cast<int32_t>(scrambled.size()));
+    const std::string before = scrambled;
+    TextFault fault;
+    ASSERT_TRUE(CheckScrambledText(c.code_page, key, scrambled.data(),
+                                   static_cast<int32_t>(scrambled.size()),
+                                   &fault));
+    EXPECT_EQ(fault, c.fault) << c.plain.size();
+    EXPECT_EQ(fault, CheckText(c.code_page, c.plain.data(),
+                               static_cast<int32_t>(c.plain.size())));
+    EXPECT_EQ(scrambled, before);
+  }
+}
+
+TEST(TextRulesTest, NoMemoryForTheWindow) {
+  FakeEnv env;
+  env.fail_malloc_from = 1;
+  TextFault fault;
+  EXPECT_FALSE(CheckScrambledText(1252, String("f"), "abc", 3, &fault));
+  EXPECT_EQ(fault, kIsText);
+}
+
+TEST(TextRulesTest, EntriesAreOneWordAndRemovalsKeepInnerSpaces) {
+  struct Case {
+    std::string text;
+    EntryFault added, removed;
+  } cases[] = {
+      {"Pro", kEntryFine, kEntryFine},
+      {"Zivra Studio 2026", kEntryWhitespace, kEntryFine},
+      {"Pro\tMax", kEntryWhitespace, kEntryWhitespace},
+      {"Pro\r", kEntryWhitespace, kEntryWhitespace},
+      {"\nPro", kEntryWhitespace, kEntryWhitespace},
+      {" Pro", kEntryWhitespace, kEntryEdgeSpace},
+      {"Pro ", kEntryWhitespace, kEntryEdgeSpace},
+      {" ", kEntryWhitespace, kEntryEdgeSpace},
+      {"", kEntryEmpty, kEntryEmpty},
+      {std::string(kMaxEntryLength, 'x'), kEntryFine, kEntryFine},
+      {std::string(kMaxEntryLength + 1, 'x'), kEntryTooLong, kEntryTooLong},
+  };
+  for (const Case& c : cases) {
+    String text(c.text.c_str());
+    EXPECT_EQ(CheckNewEntry(text), c.added) << "[" << c.text << "]";
+    EXPECT_EQ(CheckRemovedEntry(text), c.removed) << "[" << c.text << "]";
+  }
+}
+
+}  // namespace
+}  // namespace zivra
