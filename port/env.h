@@ -151,6 +151,14 @@ class Env {
   // request or lock) failed; {kNoFailure, 0} before any did. It stays until another
   // fails: the module's file calls run on one thread.
   virtual FileError LastFileError() = 0;
+  // What would stop a command from reading and replacing the regular file
+  // at path, as far as the system tells without a change: kFailReadOnly,
+  // kFailInUse (another program has it open so that it can be neither read
+  // nor moved), kFailDenied, or kNoFailure.
+  virtual FileFailure LookAtFile(const char* path) = 0;
+  // The bytes free for new files in the folder that holds path's name; -1
+  // when the system does not tell.
+  virtual int64_t FreeBytes(const char* path) = 0;
   // Puts the removals and renames in the folder that holds path's name on
   // the disk, where the file system takes such a request; the outcome is
   // not reported.

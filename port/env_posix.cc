@@ -17,6 +17,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -122,6 +123,8 @@ class PosixEnv final : public Env {
                const char* old_copy) override;
   void Remove(const char* path) override;
   FileError LastFileError() override;
+  FileFailure LookAtFile(const char* path) override;
+  int64_t FreeBytes(const char* path) override;
   void SyncFolder(const char* path) override;
   int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
@@ -426,6 +429,27 @@ void PosixEnv::Remove(const char* path) {
 }
 
 FileError PosixEnv::LastFileError() { return g_fileError; }
+
+// A file is read through an open, and replaced by a rename in its folder.
+FileFailure PosixEnv::LookAtFile(const char* path) {
+  char host[4096], folder[4096];
+  if (!HostPath(path, host, sizeof host)) return kFailOther;
+  int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FailureOf(errno);
+  close(fd);
+  FolderOf(host, folder);
+  return access(folder, W_OK) == 0 ? kNoFailure : FailureOf(errno);
+}
+
+int64_t PosixEnv::FreeBytes(const char* path) {
+  char host[4096], folder[4096];
+  if (!HostPath(path, host, sizeof host)) return -1;
+  FolderOf(host, folder);
+  struct statvfs status;
+  if (statvfs(folder, &status) != 0) return -1;
+  return static_cast<int64_t>(status.f_bavail) *
+         static_cast<int64_t>(status.f_frsize);
+}
 void PosixEnv::SyncFolder(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) SyncFolderOf(host);

@@ -115,6 +115,8 @@ class Win32Env final : public Env {
                const char* old_copy) override;
   void Remove(const char* path) override;
   FileError LastFileError() override;
+  FileFailure LookAtFile(const char* path) override;
+  int64_t FreeBytes(const char* path) override;
   void SyncFolder(const char* path) override;
   int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
@@ -502,6 +504,43 @@ void Win32Env::Remove(const char* path) {
 }
 
 FileError Win32Env::LastFileError() { return g_fileError; }
+
+// Opened as the load opens it, then as the replace needs it: another
+// program that holds it unshared stops either.
+FileFailure Win32Env::LookAtFile(const char* path) {
+  WidePath name;
+  if (!name.Set(path)) return kFailOther;
+  DWORD attributes = ::GetFileAttributesW(name.text());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return kFailReadOnly;
+  }
+  const DWORD access[2] = {GENERIC_READ, DELETE};
+  const DWORD share[2] = {FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                               FILE_SHARE_DELETE};
+  for (int i = 0; i < 2; ++i) {
+    HANDLE handle = ::CreateFileW(name.text(), access[i], share[i], NULL,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (handle == INVALID_HANDLE_VALUE) return FailureOf(::GetLastError());
+    ::CloseHandle(handle);
+  }
+  return kNoFailure;
+}
+
+int64_t Win32Env::FreeBytes(const char* path) {
+  WidePath name;
+  if (!name.Set(path)) return -1;
+  WCHAR* text = name.text();
+  size_t cut = 0;
+  for (size_t i = 0; text[i] != 0; ++i) {
+    if (text[i] == '\\' || text[i] == '/') cut = i;
+  }
+  if (cut == 0) return -1;
+  text[cut + 1] = 0;  // the folder, its separator kept: C:\ stays a root
+  ULARGE_INTEGER available;
+  if (!::GetDiskFreeSpaceExW(text, &available, NULL, NULL)) return -1;
+  return static_cast<int64_t>(available.QuadPart);
+}
 // A folder's entries reach the disk through FlushFileBuffers on a handle
 // to the folder itself, which only a handle opened for writing with backup
 // semantics allows; a file system that refuses it (FAT, some shares) writes

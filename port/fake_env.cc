@@ -259,6 +259,14 @@ void FakeEnv::NotePlatformError() {
   }
 }
 
+FileFailure FakeEnv::LookAtFile(const char* path) {
+  return look_failure != kNoFailure ? look_failure : platform_->LookAtFile(path);
+}
+
+int64_t FakeEnv::FreeBytes(const char* path) {
+  return free_bytes >= -1 ? free_bytes : platform_->FreeBytes(path);
+}
+
 // Not a step: it changes what a power cut keeps, not what the disk shows.
 void FakeEnv::SyncFolder(const char* path) {
   folders_synced.push_back(path);

@@ -83,6 +83,13 @@ class FakeEnv : public Env {
   void Remove(const char* path) override;
   // The cause of the last failure, faked or the platform's.
   FileError LastFileError() override;
+  FileFailure LookAtFile(const char* path) override;
+  int64_t FreeBytes(const char* path) override;
+  // What LookAtFile answers for every file, unless kNoFailure: the
+  // platform's answer.
+  FileFailure look_failure = kNoFailure;
+  // What FreeBytes answers, unless below -1: the platform's answer.
+  int64_t free_bytes = -2;
   // What a failure that this Env fakes gives as its cause.
   FileError fault = {kFailOther, 0};
   void SyncFolder(const char* path) override;
