@@ -56,6 +56,7 @@ expect "write stores exactly the text's length" "$(stat -c %s f.dat)" 3
 expect "write stores the text scrambled" "$(cmp -s f.dat <(printf Pro) || echo scrambled)" scrambled
 run 0 show f.dat;       expect "show" "$out" "Pro"
 run 0 show --hex f.dat; expect "show --hex" "$out" "50726f"
+expect "show --hex ends its line" "$(od -An -tx1 out.txt | tr -d ' \n')" "3530373236660a"
 run 0 append f.dat Studio
 run 0 show f.dat;       expect "append" "$out" "Pro Studio"
 cp f.dat before.dat
@@ -86,6 +87,13 @@ run 0 show l.dat;       expect "remove --as keys by the path text" "$out" "Profe
 run 0 remove l.dat Professional
 expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
 rm -f before-remove.dat
+
+# A file of only spaces is left as it is by a remove of no entry.
+run 0 write sp.dat "   "
+cp sp.dat before-spaces.dat
+run 0 remove sp.dat Pro
+expect "remove of no entry keeps a file of spaces" "$(cmp -s sp.dat before-spaces.dat && echo same)" same
+rm -f sp.dat before-spaces.dat
 
 # add adds a whole entry unless it is one, as AddScrambled does.
 run 0 add e.dat Pro
