@@ -5,6 +5,7 @@
 
 #include "port/env.h"
 #include "scramble/scramble.h"
+#include "storage/copies.h"
 #include "storage/file_locked.h"
 #include "storage/find_in_scrambled.h"
 #include "storage/path_rules.h"
@@ -24,7 +25,9 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length, int code_page) {
   // An invalid key reads as the empty path text: it would scramble the
   // text under a key no reader uses.
-  if (!key_text.Valid() || NamesDevice(path)) return false;
+  if (!key_text.Valid() || NamesDevice(path) || !CopiesFit(path)) {
+    return false;
+  }
   if (text != nullptr && RefusesWrite(key_text, path, text, length, code_page)) {
     return false;
   }
@@ -65,8 +68,10 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
   if (RefusesWrite(key_text, path, text.data, text.length, code_page)) {
     return kRefused;
   }
-  // A device or no file at all.
-  if (NamesDevice(path) || !System::MakeFolders(path)) return kWriteFailed;
+  // A device, a name too long for its copies, or no file at all.
+  if (NamesDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
+    return kWriteFailed;
+  }
   // From the load to the replace, or an append running beside this one
   // would be lost.
   FileLocked lock(path);
