@@ -13,15 +13,8 @@ scripts=$(cd "$here/../../scripts" && pwd)
 tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "code_pages: $*" >&2; exit 1; }
-
-declare -A choose=([x86-ansi]="Unicode false" [x86-unicode]="Unicode true"
-                   [amd64-unicode]="Target amd64-unicode")
-targets=(x86-ansi x86-unicode amd64-unicode)
-for t in "${targets[@]}"; do
-  makensis -V2 "-X${choose[$t]}" "-X!addplugindir /$t $dist/Plugins/$t" \
-    "-X!addincludedir $dist/Include" "-DOUTFILE=$work/$t.exe" \
-    "$here/code_pages/texts.nsi"
-done
+source "$here/all_targets.sh"
+build_all "$here/code_pages/texts.nsi"
 
 # run_case LOCALE CODEPAGE A B P1 P2 KEYS...: the entries A and B and the
 # prefixes P1 and P2, with the registry keys KEYS under HKCU\Software; the
@@ -39,11 +32,7 @@ run_case() {
   for t in "${targets[@]}"; do
     mkdir -p "$dir/$t"
     cp "$work/$t.exe" "$dir/$t/"
-    if [ "$t" = amd64-unicode ]; then
-      run=("$scripts/wine64-run.sh" "$prefix64")
-    else
-      run=("$scripts/wine-run.sh" "$prefix")
-    fi
+    wine_for "$t"
     (
       # The keys live while this installer runs, and no other installer of
       # the prefix runs meanwhile.
