@@ -32,6 +32,9 @@ class CodePageBytes {
     memset(classes_, kByteUnknown, sizeof classes_);
   }
 
+  // Whether bytes from 0x80 on pass as they are (kNoCodePage).
+  bool none() const { return code_page_ == kNoCodePage; }
+
   ByteClass Of(unsigned char byte) {
     ByteClass& c = classes_[byte - 0x80];
     if (c == kByteUnknown) {
@@ -90,8 +93,8 @@ class CodePageBytes {
 // Checks count bytes; *done is how many were checked. Unless last, bytes
 // at the end that may begin a character finished by the next piece are
 // left for it: *done is then less than count, with kIsText.
-TextFault CheckPiece(int code_page, CodePageBytes* page, const char* bytes,
-                     int32_t count, bool last, int32_t* done) {
+TextFault CheckPiece(CodePageBytes* page, const char* bytes, int32_t count,
+                     bool last, int32_t* done) {
   int32_t i = 0;
   TextFault fault = kIsText;
   while (i < count) {
@@ -104,7 +107,7 @@ TextFault CheckPiece(int code_page, CodePageBytes* page, const char* bytes,
       ++i;
       continue;
     }
-    if (code_page == kNoCodePage) {
+    if (page->none()) {
       ++i;
       continue;
     }
@@ -150,8 +153,7 @@ TextFault CheckText(int code_page, const char* bytes, int32_t count,
                     int32_t* at) {
   CodePageBytes page(code_page);
   int32_t done;
-  TextFault fault = CheckPiece(code_page, &page, bytes, count < 0 ? 0 : count,
-                               true, &done);
+  TextFault fault = CheckPiece(&page, bytes, count < 0 ? 0 : count, true, &done);
   if (at != nullptr) *at = done;
   return fault;
 }
@@ -175,7 +177,7 @@ bool CheckScrambledText(int code_page, const String& key_text,
     ScrambleAt(key_text, window + carried, n, static_cast<uint64_t>(from));
     from += n;
     int32_t count = carried + n, done;
-    *fault = CheckPiece(code_page, &page, window, count, from == size, &done);
+    *fault = CheckPiece(&page, window, count, from == size, &done);
     carried = count - done;
     memmove(window, window + done, static_cast<size_t>(carried));
   }

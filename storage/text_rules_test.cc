@@ -1,5 +1,8 @@
 #include "storage/text_rules.h"
 
+#include <stdio.h>
+
+#include <random>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -111,6 +114,45 @@ TEST(TextRulesTest, EntriesAreOneWordAndRemovalsKeepInnerSpaces) {
     String text(c.text.c_str());
     EXPECT_EQ(CheckNewEntry(text), c.added) << "[" << c.text << "]";
     EXPECT_EQ(CheckRemovedEntry(text), c.removed) << "[" << c.text << "]";
+  }
+}
+
+// A list read under another spelling of its path unscrambles to bytes of
+// another keystream. Over random spellings the rule must catch most such
+// reads of even a short list, and nearly all of a longer one; the shares
+// it measures are printed.
+TEST(TextRulesTest, CatchesMostReadsUnderAnotherSpelling) {
+  const std::string list = " Pro Studio Ultimate Enterprise Home Max Lite";
+  const String own("C:\\Users\\Ann\\AppData\\Roaming\\Zivra\\editions.dat");
+  std::mt19937 random(2026);
+  const int kSpellings = 20000;
+  struct Case {
+    int code_page;
+    size_t bytes;
+    double least;  // the share caught at least
+  } cases[] = {
+      {1252, 8, 0.6}, {1252, 16, 0.85}, {1252, 32, 0.97},
+      {932, 8, 0.6},  {932, 16, 0.85},  {932, 32, 0.97},
+  };
+  for (const Case& c : cases) {
+    std::string scrambled = list.substr(0, c.bytes);
+    Scramble(own, &scrambled[0], static_cast<int32_t>(c.bytes));
+    int caught = 0;
+    for (int i = 0; i < kSpellings; ++i) {
+      // The profile folder spelt otherwise: another name of eight letters.
+      std::string other = "C:\\Users\\";
+      for (int k = 0; k < 8; ++k) other += static_cast<char>('a' + random() % 26);
+      other += "\\AppData\\Roaming\\Zivra\\editions.dat";
+      std::string read = scrambled;
+      Scramble(String(other.c_str()), &read[0], static_cast<int32_t>(c.bytes));
+      if (CheckText(c.code_page, read.data(), static_cast<int32_t>(c.bytes)) != kIsText) {
+        ++caught;
+      }
+    }
+    double share = static_cast<double>(caught) / kSpellings;
+    printf("code page %d, %u bytes: %.4f of the other spellings caught\n",
+           c.code_page, static_cast<unsigned>(c.bytes), share);
+    EXPECT_GE(share, c.least) << c.code_page << ", " << c.bytes << " bytes";
   }
 }
 

@@ -98,6 +98,7 @@ expect_error "its content is no text under this path text"
 expect "remove under another key leaves the file" "$(cmp -s l.dat before-remove.dat && echo same)" same
 run 0 remove --as 'L.DAT' l.dat Studio
 run 0 show l.dat;       expect "remove --as keys by the path text" "$out" "Professional"
+run 2 remove l.dat $'Professional\tPro'; expect_error "holds a tab, CR or LF"
 run 0 remove l.dat Professional
 expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
 rm -f before-remove.dat
@@ -148,6 +149,17 @@ fi
 run 2 write --as 'C:\x\CON\f.dat' dev.dat Pro;  expect_error "names a DOS device"
 run 2 add --as 'C:\x\lpt1.log' dev.dat Pro;     expect_error "names a DOS device"
 expect "nothing made for a device --as" "$([ -e dev.dat ] || echo none)" none
+
+# A new file under a path text that Windows opens as another file is
+# refused, with nothing made; a file already there is written.
+run 2 write --as 'C:\w\editions.dat.' n.dat Pro
+expect_error "ends in a dot or a space or holds a colon"
+run 2 append --as 'C:\w\editions.dat::$DATA' n.dat Pro
+expect_error "ends in a dot or a space or holds a colon"
+expect "a refused name makes nothing" "$([ -e n.dat ] || echo none)" none
+run 0 write n.dat Pro
+run 0 write --as 'C:\w\editions.dat ' n.dat Pro
+rm -f n.dat
 
 # The key comes from the installer's path text, not from the file's place.
 installer_path='C:\Users\Public\Zivra\editions.dat'
