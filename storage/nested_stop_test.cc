@@ -87,18 +87,6 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
     return bytes;
   }
 
-  Files Snapshot() const {
-    Files files;
-    for (const std::string& name : folder_.List()) {
-      files[name] = folder_.Read(name);
-    }
-    return files;
-  }
-  void Restore(const Files& files) const {
-    folder_.Empty();
-    for (const auto& file : files) folder_.Put(file.first, file.second);
-  }
-
   // What every reader takes for the content: the file in place, else its
   // complete copy, else its old copy.
   std::string View(const Files& files) const {
@@ -190,13 +178,13 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
             Run(append ? kAppend : kWrite, "", &ignored, true);
             steps = env.steps;
           }
-          states.insert(Snapshot());
+          states.insert(folder_.Snapshot());
           {
             FakeEnv env;
             std::string ignored;
             Run(kRead, "", &ignored);
           }
-          states.insert(Snapshot());
+          states.insert(folder_.Snapshot());
           if (stop == 0 || steps < stop) break;
         }
       }
@@ -225,7 +213,7 @@ TEST_P(NestedStopTest, LaterCommandLeavesTheViewBeforeItOrItsOwn) {
     const std::string own = After(command, before);
     for (const Mode& mode : kModes) {
       for (int stop = mode.stops ? 1 : 0;; ++stop) {
-        Restore(first);
+        folder_.Restore(first);
         bool ok;
         int steps;
         std::string read;
@@ -236,7 +224,7 @@ TEST_P(NestedStopTest, LaterCommandLeavesTheViewBeforeItOrItsOwn) {
           steps = env.steps;
         }
         bool stopped = stop > 0 && steps >= stop;
-        const Files left = Snapshot();
+        const Files left = folder_.Snapshot();
         const std::string now = View(left);
         std::string where = std::string(kCommandNames[command]) + " over [" +
                             Names(first) + "] holding \"" + before + "\", " +
@@ -270,7 +258,7 @@ TEST_P(NestedStopTest, LaterCommandLeavesTheViewBeforeItOrItsOwn) {
         EXPECT_EQ(AddScrambledEntry(Key(), Path().c_str(), String("Final")),
                   kListChanged)
             << where;
-        EXPECT_EQ(View(Snapshot()),
+        EXPECT_EQ(View(folder_.Snapshot()),
                   (now == kMissing ? "" : now) + " Final")
             << where;
         EXPECT_EQ(folder_.List(), std::vector<std::string>{kTarget}) << where;

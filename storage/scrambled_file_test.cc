@@ -286,15 +286,7 @@ class ScrambledFileOutOfMemoryTest : public ::testing::Test {
 
   // Every file below the test folder, with its bytes. The folders on the
   // path are made before the file is locked, so a failure may leave them.
-  Files Snapshot() {
-    Files files;
-    for (const std::string& name : folder_.List()) {
-      if (std::filesystem::is_regular_file(PathOf(name))) {
-        files[name] = folder_.Read(name);
-      }
-    }
-    return files;
-  }
+  Files Snapshot() const { return folder_.Snapshot(); }
 
   // Puts the plain text, scrambled under the file's path, as name.
   void PutPlain(const std::string& name, std::string plain) {
