@@ -90,6 +90,34 @@ class CodePageBytes {
   ByteClass classes_[128];
 };
 
+// Whether all eight bytes of word are 0x20 to 0x7E, the bytes that are text
+// in every code page; a false answer may be wrong, never a true one. A byte
+// below 0x20 borrows into bit 7 of (byte - 0x20) & ~byte; one from 0x7F on
+// has bit 7 set in byte | (byte + 1). Borrows and carries between bytes
+// only add false answers.
+inline bool PlainAscii(uint64_t word) {
+  const uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  uint64_t below = (word - 0x20 * ones) & ~word;
+  uint64_t above = word | (word + ones);
+  return ((below | above) & highs) == 0;
+}
+
+// Whether all 64 bytes at p are 0x20 to 0x7E, through vectors of 16 bytes
+// where the target has them: the check of a long list in plain ASCII goes
+// at the speed of its keystream.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+inline bool PlainAscii64(const char* p) {
+  Bytes16 bad = {};
+  for (int k = 0; k < 4; ++k) {
+    Bytes16 v;
+    memcpy(&v, p + 16 * k, 16);
+    bad |= (Bytes16)((Bytes16)(v - 0x20) > 0x5E);
+  }
+  uint64_t halves[2];
+  memcpy(halves, &bad, 16);
+  return (halves[0] | halves[1]) == 0;
+}
+
 // Checks count bytes; *done is how many were checked. Unless last, bytes
 // at the end that may begin a character finished by the next piece are
 // left for it: *done is then less than count, with kIsText.
@@ -98,6 +126,15 @@ TextFault CheckPiece(CodePageBytes* page, const char* bytes, int32_t count,
   int32_t i = 0;
   TextFault fault = kIsText;
   while (i < count) {
+    if (count - i >= 64 && PlainAscii64(bytes + i)) {
+      i += 64;
+      continue;
+    }
+    uint64_t word;
+    if (count - i >= 8 && (memcpy(&word, bytes + i, 8), PlainAscii(word))) {
+      i += 8;
+      continue;
+    }
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
       if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) {

@@ -52,6 +52,29 @@ TEST(TextRulesTest, ContentIsTextInItsCodePage) {
   }
 }
 
+// Plain ASCII goes 64 and 8 bytes at a time: a byte at fault is found at
+// every place of a block, and a tab or a line break anywhere passes.
+TEST(TextRulesTest, EveryPlaceOfAWord) {
+  struct Case {
+    char byte;
+    TextFault fault;
+  } cases[] = {
+      {'\x01', kControlByte}, {'\x1F', kControlByte}, {'\x7F', kControlByte},
+      {'\x81', kNotInCodePage}, {'\t', kIsText}, {'\n', kIsText},
+      {'~', kIsText}, {' ', kIsText},
+  };
+  for (const Case& c : cases) {
+    for (int32_t place = 0; place < 160; ++place) {
+      std::string bytes(160, 'a');
+      bytes[static_cast<size_t>(place)] = c.byte;
+      int32_t at;
+      EXPECT_EQ(CheckText(1252, bytes.data(), 160, &at), c.fault)
+          << static_cast<int>(c.byte) << " at " << place;
+      EXPECT_EQ(at, c.fault == kIsText ? 160 : place);
+    }
+  }
+}
+
 // The scrambled content is unscrambled a piece at a time: a character that
 // spans two pieces is one character, and the fault is the plain check's.
 TEST(TextRulesTest, ScrambledContentIsCheckedPieceByPiece) {
