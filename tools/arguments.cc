@@ -1,6 +1,8 @@
 #include "tools/arguments.h"
 
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -40,6 +42,10 @@ std::string FileCause() {
   char words[512];
   SystemMessage(error.code, words, sizeof words);
   return std::string(": ") + words;
+}
+
+std::string ErrnoCause() {
+  return errno != 0 ? std::string(": ") + strerror(errno) : "";
 }
 
 int Fail(int code, const std::string& message) {
@@ -136,7 +142,8 @@ int TextBytes(const Arguments& a, const char* name, const std::string& text,
               std::string* bytes) {
   if (text == "-") {
     std::string input;
-    if (!ReadAll(stdin, &input)) return Fail(kFailed, "cannot read standard input");
+    errno = 0;
+    if (!ReadAll(stdin, &input)) return Fail(kFailed, "cannot read standard input" + ErrnoCause());
     // As a shell's command substitution takes it: less one final newline.
     if (!input.empty() && input.back() == '\n') {
       input.pop_back();

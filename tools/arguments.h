@@ -25,6 +25,9 @@ extern const char kNamesDevice[];
 // words ("Permission denied"), or "" when no file call failed.
 std::string FileCause();
 
+// The same for a call of the C library's that failed and set errno.
+std::string ErrnoCause();
+
 // Prints "zivra-scramble: message" (and the pointer to --help for a usage
 // error) on stderr; returns code.
 int Fail(int code, const std::string& message);

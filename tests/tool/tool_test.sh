@@ -413,7 +413,7 @@ run 2 paths --key 1 'C:\x';                expect_error "TEMPLATE: the template 
 run 2 paths --key 1 --max-length 13 'C:\{}'; expect_error "--max-length: give a number"
 run 2 paths --key 1 --max-length 12 'C:\{}'; expect_error "too many fillings"
 run 2 paths --key 1 --codepage 932 --charset 'aソ' 'C:\{}'; expect_error "only characters of one byte"
-run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read"
+run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read: No such file or directory"
 run 2 show --key 12x list.dat;             expect_error '--key: "12x" is not a key'
 run 2 show --key 1 --as 'C:\x' list.dat;   expect_error "--key and --as both name the key"
 run 2 write --key list.dat;                expect_error "takes FILE and TEXT"
