@@ -212,8 +212,9 @@ bool WideArguments(WChar*** arguments, int* count);
 void FreeWideArguments(WChar** arguments);
 
 // The system's own words for a file call's failure code (FileError::code),
-// in UTF-8, without a final full stop: "Permission denied".
-void SystemMessage(uint32_t code, char* out, size_t capacity);
+// in UTF-8, without a final full stop: "Permission denied". False, with
+// out empty, where the system has none for it.
+bool SystemMessage(uint32_t code, char* out, size_t capacity);
 
 // Calendar time in UTC, whatever the local time zone.
 void BreakDownUtc(int64_t seconds, CalendarTime* out);

@@ -33,12 +33,13 @@ bool WideArguments(WChar*** arguments, int* count) {
 
 void FreeWideArguments(WChar**) {}
 
-void SystemMessage(uint32_t code, char* out, size_t capacity) {
-  if (capacity == 0) return;
+bool SystemMessage(uint32_t code, char* out, size_t capacity) {
+  if (capacity == 0) return false;
   char buffer[256];
   // The GNU strerror_r, which may give a text of its own instead.
   const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
   snprintf(out, capacity, "%s", text);
+  return true;
 }
 
 }  // namespace zivra

@@ -35,8 +35,8 @@ void FreeWideArguments(WChar** arguments) {
   if (arguments != nullptr) ::LocalFree(arguments);
 }
 
-void SystemMessage(uint32_t code, char* out, size_t capacity) {
-  if (capacity == 0) return;
+bool SystemMessage(uint32_t code, char* out, size_t capacity) {
+  if (capacity == 0) return false;
   WCHAR wide[512];
   DWORD units = ::FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code,
@@ -47,8 +47,8 @@ void SystemMessage(uint32_t code, char* out, size_t capacity) {
                                                  static_cast<int>(capacity) - 1,
                                                  NULL, NULL);
   if (bytes <= 0) {
-    snprintf(out, capacity, "system error %lu", static_cast<unsigned long>(code));
-    return;
+    out[0] = '\0';
+    return false;
   }
   // Its line ends and full stop go: the message stands inside a sentence.
   while (bytes > 0 && (out[bytes - 1] == '\r' || out[bytes - 1] == '\n' ||
@@ -56,6 +56,7 @@ void SystemMessage(uint32_t code, char* out, size_t capacity) {
     --bytes;
   }
   out[bytes] = '\0';
+  return true;
 }
 
 }  // namespace zivra

@@ -40,8 +40,16 @@ std::string FileCause() {
            std::to_string(kFileLockWaitMs / 1000) + " seconds";
   }
   char words[512];
-  SystemMessage(error.code, words, sizeof words);
-  return std::string(": ") + words;
+  if (SystemMessage(error.code, words, sizeof words)) return std::string(": ") + words;
+  // A system without words for the code (wine's, for some) still has its
+  // number, and the module knows the kind of failure.
+  const char* kind = error.failure == kFailNotFound ? "not found"
+                     : error.failure == kFailDenied ? "access denied"
+                     : error.failure == kFailInUse  ? "in use by another program"
+                     : error.failure == kFailReadOnly ? "read-only"
+                     : error.failure == kFailDiskFull ? "the disk is full"
+                                                      : "failed";
+  return std::string(": ") + kind + " (system error " + std::to_string(error.code) + ")";
 }
 
 std::string ErrnoCause() {

@@ -130,6 +130,14 @@ else
   expect_error "f.dat/g.dat: cannot be written: Not a directory; it is unchanged"
 fi
 run 1 add f.dat/g.dat x; expect_error "cannot be written: "
+# Wine gives a file without write permission the read-only attribute.
+if [ -n "$windows" ]; then
+  run 0 write ro.dat Pro
+  chmod a-w ro.dat
+  run 1 add ro.dat Max;  expect_error "ro.dat: cannot be written: .*read.only"
+  chmod u+w ro.dat
+  rm -f ro.dat
+fi
 
 long_name=$(printf 'n%.0s' $(seq 249)).dat   # 253 bytes: its copies' 260
 run 1 add "$long_name" Pro; expect_error "too long for the copies"
