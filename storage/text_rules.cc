@@ -118,6 +118,22 @@ inline bool PlainAscii64(const char* p) {
   return (halves[0] | halves[1]) == 0;
 }
 
+}  // namespace
+
+bool PlainAscii(const char* bytes, int32_t count) {
+  int32_t i = 0;
+  for (; count - i >= 64; i += 64) {
+    if (!PlainAscii64(bytes + i)) return false;
+  }
+  for (; i < count; ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x20 || b > 0x7E) return false;
+  }
+  return true;
+}
+
+namespace {
+
 // Checks count bytes; *done is how many were checked. Unless last, bytes
 // at the end that may begin a character finished by the next piece are
 // left for it: *done is then less than count, with kIsText.
