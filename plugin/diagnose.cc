@@ -14,53 +14,50 @@ namespace zivra {
 
 namespace {
 
-// A line: word, ": ", before, the path or folder (when subject), after.
-struct Reason {
-  const char* word;
-  const char* before;
-  bool subject;
-  const char* after;
-};
+// A line, the byte kSubject standing where the path or folder goes: one
+// text a reason, which costs the DLL less than its pieces would.
+const char kSubject = '\1';
+#define ZIVRA_SUBJECT "\1"
 
 // By Obstacle, in its order.
-const Reason kReasons[] = {
-    {"", "", false, ""},
-    {"empty", "PATH is empty", false, ""},
-    {"empty", "the TEXT for ", true, " is empty"},
-    {"whitespace", "the TEXT for ", true,
-     " holds a space, tab, CR or LF: entries are separated by spaces"},
-    {"notext", "the TEXT for ", true,
-     " holds a byte that is no text in the ANSI code page"},
-    {"device", "", true, " names a DOS device"},
-    {"othername", "", true,
-     " ends in a dot or a space or holds a colon: Windows opens another file"
-     " for it"},
-    {"namelong", "the name of ", true,
-     " is too long for the copies a write makes beside it"},
-    {"nofolder", "the folder ", true, " cannot be made"},
-    {"folder", "", true, " is a folder"},
-    {"notfile", "", true, " is not a regular file"},
-    {"denied", "access to ", true, " is denied"},
-    {"readonly", "", true, " is read-only"},
-    {"inuse", "", true, " is held open by another program"},
-    {"locked", "another installer is working on ", true, ""},
-    {"garbled", "the content of ", true,
-     " is no text under this path text: most likely the file of another"
-     " spelling of the path"},
-    {"diskfull", "too little free space for ", true, ""},
+const char* const kReasons[] = {
+    "",
+    "empty: PATH is empty",
+    "empty: the TEXT for " ZIVRA_SUBJECT " is empty",
+    "whitespace: the TEXT for " ZIVRA_SUBJECT
+    " holds a space, tab, CR or LF: entries are separated by spaces",
+    "notext: the TEXT for " ZIVRA_SUBJECT
+    " holds a byte that is no text in the ANSI code page",
+    "device: " ZIVRA_SUBJECT " names a DOS device",
+    "othername: " ZIVRA_SUBJECT
+    " ends in a dot or a space or holds a colon: Windows opens another file"
+    " for it",
+    "namelong: the name of " ZIVRA_SUBJECT
+    " is too long for the copies a write makes beside it",
+    "nofolder: the folder " ZIVRA_SUBJECT " cannot be made",
+    "folder: " ZIVRA_SUBJECT " is a folder",
+    "notfile: " ZIVRA_SUBJECT " is not a regular file",
+    "denied: access to " ZIVRA_SUBJECT " is denied",
+    "readonly: " ZIVRA_SUBJECT " is read-only",
+    "inuse: " ZIVRA_SUBJECT " is held open by another program",
+    "locked: another installer is working on " ZIVRA_SUBJECT,
+    "garbled: the content of " ZIVRA_SUBJECT
+    " is no text under this path text: most likely the file of another"
+    " spelling of the path",
+    "diskfull: too little free space for " ZIVRA_SUBJECT,
 };
 static_assert(sizeof kReasons / sizeof kReasons[0] == kLookNoMemory,
               "a reason for every obstacle");
 
 // An argument popstring refused.
-const Reason kPathTooLong = {"toolong", "PATH is longer than 1023 bytes",
-                             false, ""};
-const Reason kPathNoForm = {
-    "noansi", "PATH has no exact form in the ANSI code page", false, ""};
-const Reason kTextTooLong = {"toolong", "the TEXT for ", true,
-                             " is longer than 4095 bytes"};
-const Reason kTextNoForm = {"noansi", "the TEXT for ", true,
-                            " has no exact form in the ANSI code page"};
+const char kPathTooLong[] = "toolong: PATH is longer than 1023 bytes";
+const char kPathNoForm[] =
+    "noansi: PATH has no exact form in the ANSI code page";
+const char kTextTooLong[] =
+    "toolong: the TEXT for " ZIVRA_SUBJECT " is longer than 4095 bytes";
+const char kTextNoForm[] = "noansi: the TEXT for " ZIVRA_SUBJECT
+                           " has no exact form in the ANSI code page";
+#undef ZIVRA_SUBJECT
 
 // Cuts line to what an installer string holds, at a character's end.
 void CutToFit(String* line) {
@@ -75,13 +72,12 @@ void CutToFit(String* line) {
   line->Assign(String(end, line->data));
 }
 
-bool PushReason(const Reason& reason, const char* subject) {
-  String line(reason.word);
-  if (reason.word[0] != '\0') {
-    line.Append(String(": ")).Append(String(reason.before));
-    if (reason.subject) line.Append(String(subject));
-    line.Append(String(reason.after));
-  }
+bool PushReason(const char* reason, const char* subject) {
+  String line;
+  const char* mark = reason;
+  while (*mark != '\0' && *mark != kSubject) ++mark;
+  line.Append(String(static_cast<int32_t>(mark - reason), reason));
+  if (*mark == kSubject) line.Append(String(subject)).Append(String(mark + 1));
   if (!line.Valid()) return false;
   CutToFit(&line);
   return PushBytes(line);
@@ -102,7 +98,8 @@ extern "C" void Diagnose(WindowHandle, int string_size,
     pushed = PushReason(
         path_fault == kArgumentTooLong ? kPathTooLong : kPathNoForm, path);
   } else if (path_fault == kArgumentTaken &&
-             (text_fault == kArgumentTooLong || text_fault == kArgumentNoForm)) {
+             (text_fault == kArgumentTooLong ||
+              text_fault == kArgumentNoForm)) {
     pushed = PushReason(
         text_fault == kArgumentTooLong ? kTextTooLong : kTextNoForm, path);
   } else if (path_fault == kArgumentTaken && text_fault == kArgumentTaken) {

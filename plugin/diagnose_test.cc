@@ -29,13 +29,18 @@ class DiagnoseTest : public CommandFixture {
     EXPECT_FALSE(error_) << path;
     EXPECT_EQ(env_.locks_held, 0) << path;
     Clear();
-    return pushed.size() == 1 ? pushed[0] : "(" + std::to_string(pushed.size()) + " entries)";
+    return pushed.size() == 1
+               ? pushed[0]
+               : "(" + std::to_string(pushed.size()) + " entries)";
   }
 };
 
 // One cause each, set up on a fresh folder, with the line it gives.
 TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
   const std::string list = PathOf("list.dat");
+  // A folder's text is the one the walk would request: backslashes.
+  std::string plain_folder = PathOf("plain") + "\\";
+  for (char& ch : plain_folder) ch = ch == '/' ? '\\' : ch;
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -48,7 +53,8 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
       {"a list", a_list, list, "Studio", ""},
       {"an entry already there", a_list, list, "Pro", ""},
       {"no PATH", none, "", "Pro", "empty: PATH is empty"},
-      {"no TEXT", a_list, list, "", "empty: the TEXT for " + list + " is empty"},
+      {"no TEXT", a_list, list, "",
+       "empty: the TEXT for " + list + " is empty"},
       {"a space", a_list, list, "Zivra Studio",
        "whitespace: the TEXT for " + list +
            " holds a space, tab, CR or LF: entries are separated by spaces"},
@@ -71,7 +77,8 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
            " is too long for the copies a write makes beside it"},
       {"a file in a folder's place",
        [this] { folder_.Put("plain", "x"); },
-       PathOf("plain/sub/list.dat"), "Pro", ""},  // line set below
+       PathOf("plain/sub/list.dat"), "Pro",
+       "nofolder: the folder " + plain_folder + " cannot be made"},
       {"a folder", [this] { folder_.Put("list.dat/f", ""); },
        list, "Pro", "folder: " + list + " is a folder"},
       {"read-only", [this] {
@@ -94,8 +101,9 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
        [this] { env_.lock_times_out = true; }, list, "Max",
        "locked: another installer is working on " + list},
       {"another spelling's list", [this] {
-         folder_.Put("list.dat", Scrambled("C:\\other\\list.dat",
-                                               " Pro Studio Max Home Ultimate"));
+         folder_.Put("list.dat",
+                     Scrambled("C:\\other\\list.dat",
+                               " Pro Studio Max Home Ultimate"));
        }, list, "Max",
        "garbled: the content of " + list +
            " is no text under this path text: most likely the file of "
@@ -122,14 +130,7 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
     env_.lock_times_out = false;
     env_.free_bytes = -2;
     c.arrange();
-    std::string line = c.line;
-    if (std::string(c.what) == "a file in a folder's place") {
-      // The folder text is the one the walk would request: backslashes.
-      std::string folder = PathOf("plain") + "\\";
-      for (char& ch : folder) ch = ch == '/' ? '\\' : ch;
-      line = "nofolder: the folder " + folder + " cannot be made";
-    }
-    EXPECT_EQ(Line(c.path, c.text), line) << c.what;
+    EXPECT_EQ(Line(c.path, c.text), c.line) << c.what;
   }
 }
 
@@ -150,11 +151,13 @@ TEST_F(DiagnoseTest, ALongLineIsCutToTheString) {
 
 // Missing arguments are empty ones; memory that runs out is the one failure.
 TEST_F(DiagnoseTest, OnlyArgumentsThatCannotBeReadSetTheFlag) {
-  EXPECT_EQ(Run(Diagnose, {}), std::vector<std::string>{"empty: PATH is empty"});
+  EXPECT_EQ(Run(Diagnose, {}),
+            std::vector<std::string>{"empty: PATH is empty"});
   EXPECT_FALSE(error_);
   Clear();
   env_.fail_malloc_from = 1;
-  EXPECT_EQ(Run(Diagnose, {PathOf("list.dat"), "Pro"}), std::vector<std::string>{""});
+  EXPECT_EQ(Run(Diagnose, {PathOf("list.dat"), "Pro"}),
+            std::vector<std::string>{""});
   EXPECT_TRUE(error_);
 }
 

@@ -148,8 +148,8 @@ class Env {
   virtual void Remove(const char* path) = 0;
   // Why the last file call that failed (a status query that could not
   // tell, an open, read, write, flush, close, rename, replace, folder
-  // request or lock) failed; {kNoFailure, 0} before any did. It stays until another
-  // fails: the module's file calls run on one thread.
+  // request or lock) failed; {kNoFailure, 0} before any did. It stays
+  // until another fails: the module's file calls run on one thread.
   virtual FileError LastFileError() = 0;
   // What would stop a command from reading and replacing the regular file
   // at path, as far as the system tells without a change: kFailReadOnly,

@@ -275,7 +275,9 @@ PathKind PosixEnv::Kind(const char* path, int64_t* size) {
   if (size != nullptr) *size = 0;
   char host[4096];
   struct stat status;
-  if (!HostPath(path, host, sizeof host)) return Failed(kOtherKind, ENAMETOOLONG);
+  if (!HostPath(path, host, sizeof host)) {
+    return Failed(kOtherKind, ENAMETOOLONG);
+  }
   if (stat(host, &status) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? kMissing : Failed(kOtherKind);
   }

@@ -260,7 +260,8 @@ void FakeEnv::NotePlatformError() {
 }
 
 FileFailure FakeEnv::LookAtFile(const char* path) {
-  return look_failure != kNoFailure ? look_failure : platform_->LookAtFile(path);
+  return look_failure != kNoFailure ? look_failure
+                                    : platform_->LookAtFile(path);
 }
 
 int64_t FakeEnv::FreeBytes(const char* path) {
