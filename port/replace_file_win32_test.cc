@@ -8,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "port/replace_file_win32.h"
 #include "port/test_folder.h"
 
@@ -115,9 +116,9 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
         });
-    EXPECT_EQ(Env::Default()->Replace(folder_.Path("f.dat.zvrnew").c_str(),
-                                      target.c_str(),
-                                      folder_.Path("f.dat.zvrold").c_str()),
+    EXPECT_EQ(Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
+                                      FilePath(target.c_str()),
+                                      FilePath(folder_.Path("f.dat.zvrold").c_str())),
               o.replaced)
         << o.what;
     EXPECT_GE(g_calls, 1) << o.what;
@@ -144,9 +145,9 @@ TEST_F(ReplaceFileTest, NoOldFileIsARename) {
         ++g_calls;
         return ERROR_INVALID_FUNCTION;
       });
-  EXPECT_TRUE(Env::Default()->Replace(folder_.Path("f.dat.zvrnew").c_str(),
-                                      folder_.Path("f.dat").c_str(),
-                                      folder_.Path("f.dat.zvrold").c_str()));
+  EXPECT_TRUE(Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
+                                      FilePath(folder_.Path("f.dat").c_str()),
+                                      FilePath(folder_.Path("f.dat.zvrold").c_str())));
   EXPECT_EQ(g_calls, 0);
   EXPECT_EQ(folder_.List(), V{"f.dat"});
   EXPECT_EQ(folder_.Read("f.dat"), "new");
@@ -168,9 +169,9 @@ TEST_F(ReplaceFileTest, NameKeepsItsSpelling) {
           return g_outcome->act(target, from, backup);
         });
     EXPECT_TRUE(Env::Default()->Replace(
-        folder_.Path("LIST.DAT.zvrnew").c_str(),
-        folder_.Path("LIST.DAT").c_str(),
-        folder_.Path("LIST.DAT.zvrold").c_str()))
+        FilePath(folder_.Path("LIST.DAT.zvrnew").c_str()),
+        FilePath(folder_.Path("LIST.DAT").c_str()),
+        FilePath(folder_.Path("LIST.DAT.zvrold").c_str())))
         << o.what;
     EXPECT_EQ(folder_.List(), V{"list.dat"}) << o.what;
     EXPECT_EQ(folder_.Read("list.dat"), "new") << o.what;

@@ -7,6 +7,7 @@
 
 #include "base/string.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -15,7 +16,7 @@ namespace zivra {
 // one file from several processes run one after another.
 class FileLocked {
  public:
-  explicit FileLocked(const char* path)
+  explicit FileLocked(const FilePath& path)
       : lock_(g_env->LockFile(path, kFileLockWaitMs)) {}
   ~FileLocked() {
     if (lock_ != nullptr) g_env->UnlockFile(lock_);
@@ -29,7 +30,8 @@ class FileLocked {
 };
 
 // The file's bytes, still scrambled; the caller holds its lock.
-inline bool LoadScrambled(const char* path, String* scrambled, bool* missing) {
+inline bool LoadScrambled(const FilePath& path, String* scrambled,
+                          bool* missing) {
   char* loaded;
   int32_t size;
   bool read = System::Load(path, &loaded, &size);

@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include "port/replace_file_win32.h"
 #endif
+#include "port/file_path.h"
 #include "port/test_folder.h"
 #include "storage/system.h"
 
@@ -108,7 +109,7 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     FakeEnv env;
     env.make_folders = false;
     // A folder that is there already, such as the root, needs no requests.
-    if (!own.empty() && env.Kind(own.c_str(), nullptr) == kFolder) want.clear();
+    if (!own.empty() && env.Kind(FilePath(own.c_str()), nullptr) == kFolder) want.clear();
     EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
@@ -229,7 +230,7 @@ TEST_F(SaveTest, DriveRelativePath) {
   EXPECT_TRUE(System::Load(kName, &data, &size));
   EXPECT_EQ(std::string(data, size), "bytes");
   env_.Free(data);
-  env_.Remove(kName);
+  env_.Remove(FilePath(kName));
 }
 #endif
 
@@ -373,12 +374,12 @@ TEST_F(SaveTest, DeleteRemovesTheFileAndItsCopies) {
   for (const Case& c : cases) {
     folder_.Empty();
     for (const std::string& name : c.before) folder_.Put(name, "x");
-    EXPECT_TRUE(System::Delete(folder_.Path("f.dat").c_str()));
+    EXPECT_TRUE(System::Delete(FilePath(folder_.Path("f.dat").c_str())));
     EXPECT_EQ(folder_.List(), c.after);
   }
   // A folder under the name is not removed: it is left, and reported.
   folder_.Put("f.dat/inside", "x");
-  EXPECT_FALSE(System::Delete(folder_.Path("f.dat").c_str()));
+  EXPECT_FALSE(System::Delete(FilePath(folder_.Path("f.dat").c_str())));
 }
 
 #ifdef _WIN32
