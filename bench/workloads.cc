@@ -19,6 +19,7 @@
 #include "scramble/mother_random.h"
 #include "scramble/scramble.h"
 #include "storage/copies.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -69,7 +70,7 @@ class Loaded {
   Loaded(const char* text, size_t room) {
     FilePath path(text);
     int64_t status = 0;
-    g_env->Kind(path, &status);
+    g_env->StatusOf(path, &status);
     size_t wanted = status > 0 ? static_cast<size_t>(status) : 0;
     data = static_cast<char*>(malloc(wanted + room + 1));
     File* file = g_env->OpenRead(path);

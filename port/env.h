@@ -23,9 +23,6 @@ const long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 // The code page number that stands for the system's ANSI code page.
 const int kAnsiCodePage = 0;
 
-// How long an operation waits for the lock of its file.
-const int kFileLockWaitMs = 30000;
-
 // The longest name of one file or folder, in NameLength's units.
 const int32_t kMaxNameLength = 255;
 
@@ -65,15 +62,6 @@ struct FileError {
 // The form of a text the registry gives: the ANSI code page's bytes, or the
 // registry's own UTF-16 units.
 enum TextForm { kBytes, kUtf16 };
-
-struct CalendarTime {
-  int year;    // e.g. 2008
-  int month;   // 1 to 12
-  int day;     // 1 to 31
-  int hour;
-  int minute;
-  int second;
-};
 
 class Env {
  public:
@@ -126,7 +114,7 @@ class Env {
   // folder as the device: Windows does, POSIX does not.
   virtual bool ReadsDeviceNames() = 0;
   // What is at path; a regular file's size in *size unless size is null.
-  virtual PathKind Kind(const FilePath& path, int64_t* size) = 0;
+  virtual PathKind StatusOf(const FilePath& path, int64_t* size) = 0;
   // Binary read of a regular file (a device, pipe or folder does not open);
   // others may read the file meanwhile but not write it.
   virtual File* OpenRead(const FilePath& path) = 0;
@@ -200,31 +188,6 @@ void SetNativeCodePage(int code_page);
 
 // The environment in use; Env::Default() unless a test installed another.
 extern Env* g_env;
-
-// --- what a program (the tool) asks of its process
-// Standard input and output carry bytes as they are (no CR LF translation).
-void UseBinaryStandardStreams();
-bool StandardOutputIsTerminal();
-bool StandardErrorIsTerminal();
-// The code page in which this machine's programs take byte texts: the ANSI
-// code page on Windows; 0 on POSIX, whose texts pass as bytes.
-int ProgramCodePage();
-// Whether the Env's ToWide and FromWide take code page code_page.
-bool CodePageAvailable(int code_page);
-// The program's arguments as the system holds them in UTF-16, *count of
-// them, on Windows, where argv holds only the ANSI code page's lossy form;
-// *arguments is null on POSIX, whose argv is the text itself. False when
-// the system cannot give them. Freed by FreeWideArguments.
-bool WideArguments(WChar*** arguments, int* count);
-void FreeWideArguments(WChar** arguments);
-
-// The system's own words for a file call's failure code (FileError::code),
-// in UTF-8, without a final full stop: "Permission denied". False, with
-// out empty, where the system has none for it.
-bool SystemMessage(uint32_t code, char* out, size_t capacity);
-
-// Calendar time in UTC, whatever the local time zone.
-void BreakDownUtc(int64_t seconds, CalendarTime* out);
 
 }  // namespace zivra
 

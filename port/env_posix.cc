@@ -6,6 +6,7 @@
 //
 // Paths are installer texts, so backslashes are mapped to slashes here and
 // nowhere else.
+#include "port/calendar.h"
 #include "port/env.h"
 #include "port/file_path.h"
 
@@ -112,7 +113,7 @@ class PosixEnv final : public Env {
                    int32_t capacity) override;
   bool ReadsDeviceNames() override { return false; }
   bool Resolve(const char* text, FilePath* path) override;
-  PathKind Kind(const FilePath& path, int64_t* size) override;
+  PathKind StatusOf(const FilePath& path, int64_t* size) override;
   File* OpenRead(const FilePath& path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
@@ -279,7 +280,7 @@ bool PosixEnv::Resolve(const char* text, FilePath* path) {
   return true;
 }
 
-PathKind PosixEnv::Kind(const FilePath& resolved, int64_t* size) {
+PathKind PosixEnv::StatusOf(const FilePath& resolved, int64_t* size) {
   const char* path = resolved.text();
   if (size != nullptr) *size = 0;
   char host[4096];

@@ -4,10 +4,11 @@
 // and folder calls are the wide ones: a command's path is resolved once, by
 // WidePath, into the exact full path that the system's wide calls take
 // (see wide_path_win32.h), and every call on that file takes the result.
+#include "port/calendar.h"
 #include "port/env.h"
 #include "port/file_lock_win32.h"
 #include "port/file_path.h"
-#include "port/replace_file_win32.h"
+#include "port/replace_file_seam_win32.h"
 #include "port/wide_path_win32.h"
 
 #include <windows.h>
@@ -61,7 +62,7 @@ T Failed(T failed, DWORD error = ::GetLastError()) {
 // Virus scanners and indexers open a file that was just written for a
 // moment, and an open, replace or remove that meets them fails with a
 // sharing violation or denied access although nothing is wrong. Such a step
-// is tried again after a growing pause, for about a second in all.
+// is tried again after a growing pause, until kRetryBudgetMs is spent.
 const DWORD kRetryBudgetMs = 1000;
 
 class Retry {
@@ -122,7 +123,7 @@ class Win32Env final : public Env {
                    int32_t capacity) override;
   bool ReadsDeviceNames() override { return true; }
   bool Resolve(const char* text, FilePath* path) override;
-  PathKind Kind(const FilePath& path, int64_t* size) override;
+  PathKind StatusOf(const FilePath& path, int64_t* size) override;
   File* OpenRead(const FilePath& path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
@@ -145,8 +146,9 @@ class Win32Env final : public Env {
 };
 
 // Constant, and g_env set by a constructor, not by its initializer: the
-// DLL then keeps no initialized writable data, whose section would cost
-// the file 512 bytes. The object has no state for the calls to change.
+// DLL then keeps no initialized writable data, whose section would make
+// the file larger (the dll_size_* tests hold its cap). The object has no
+// state for the calls to change.
 const Win32Env g_win32Env;
 
 // Before every other constructor: the log's default channel allocates.
@@ -254,7 +256,7 @@ bool Win32Env::Resolve(const char* text, FilePath* path) {
   return resolved;
 }
 
-PathKind Win32Env::Kind(const FilePath& path, int64_t* size) {
+PathKind Win32Env::StatusOf(const FilePath& path, int64_t* size) {
   if (size != NULL) *size = 0;
   const WCHAR* name = path.wide();
   if (name == NULL) return Failed(kOtherKind, ERROR_INVALID_NAME);
@@ -398,13 +400,13 @@ bool Exists(const WCHAR* path) {
   return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-ReplaceFileCall g_replaceFileCall;
+ReplaceFileCall g_replaceFileForTests;
 
 // ReplaceFile's error code, 0 on success.
 DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
                       const WCHAR* old_copy) {
-  if (g_replaceFileCall != NULL) {
-    return g_replaceFileCall(target, from, old_copy);
+  if (g_replaceFileForTests != NULL) {
+    return g_replaceFileForTests(target, from, old_copy);
   }
   if (::ReplaceFileW(target, from, old_copy,
                      REPLACEFILE_IGNORE_MERGE_ERRORS |
@@ -444,7 +446,7 @@ void SpellAsOnDisk(WCHAR* path) {
 
 }  // namespace
 
-void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
+void SetReplaceFileForTests(ReplaceFileCall call) { g_replaceFileForTests = call; }
 
 // ReplaceFile keeps the old file's security, owner, streams, object ID,
 // compression and encryption, which a rename drops. It is given old_copy

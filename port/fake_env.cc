@@ -141,14 +141,14 @@ bool FakeEnv::Resolve(const char* text, FilePath* path) {
   return platform_->Resolve(text, path);
 }
 
-PathKind FakeEnv::Kind(const FilePath& path, int64_t* size) {
+PathKind FakeEnv::StatusOf(const FilePath& path, int64_t* size) {
   // A folder's status, asked before folders are made, is no step on a file.
   const char* text = TextOf(path);
   size_t length = strlen(text);
   bool folder =
       length > 0 && (text[length - 1] == '\\' || text[length - 1] == '/');
   if (locks_held == 0 && !folder) ++unlocked_steps;
-  PathKind kind = platform_->Kind(path, size);
+  PathKind kind = platform_->StatusOf(path, size);
   if (override_status_size && kind == kFile && size != nullptr) {
     *size = status_size;
   }
@@ -234,7 +234,7 @@ bool FakeEnv::Replace(const FilePath& from, const FilePath& target,
       Step();
       return Faked(false);
   }
-  if (!two_step_replace || platform_->Kind(target, nullptr) == kMissing) {
+  if (!two_step_replace || platform_->StatusOf(target, nullptr) == kMissing) {
     bool replaced = platform_->Replace(from, target, old_copy);
     Step();
     return replaced;

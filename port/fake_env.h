@@ -70,7 +70,7 @@ class FakeEnv : public Env {
   bool ReadsDeviceNames() override { return reads_device_names; }
   bool reads_device_names = true;
   bool Resolve(const char* text, FilePath* path) override;
-  PathKind Kind(const FilePath& path, int64_t* size) override;
+  PathKind StatusOf(const FilePath& path, int64_t* size) override;
   File* OpenRead(const FilePath& path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;

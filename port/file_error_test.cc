@@ -87,7 +87,7 @@ TEST_F(FileErrorTest, EachFailedCallRecordsItsCause) {
     ASSERT_NE(file, nullptr);
     g_env->Close(file);
     g_env->Remove(FilePath(Path("missing.dat").c_str()));
-    EXPECT_EQ(g_env->Kind(FilePath(Path("missing.dat").c_str()), nullptr), kMissing);
+    EXPECT_EQ(g_env->StatusOf(FilePath(Path("missing.dat").c_str()), nullptr), kMissing);
     EXPECT_EQ(g_env->LastFileError().code, error.code) << c.what;
   }
 }

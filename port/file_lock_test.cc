@@ -12,6 +12,9 @@
 namespace zivra {
 namespace {
 
+// Longer than any test takes: a wait that ends only with a release.
+const int kLongWaitMs = 30000;
+
 class FileLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +37,7 @@ class FileLockTest : public ::testing::Test {
 
 TEST_F(FileLockTest, OneHolderAtATime) {
   const std::string path = folder_.Path("a/f.dat");
-  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kFileLockWaitMs);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(FreeElsewhere(path));
   // Other spellings of the same file share its lock.
@@ -51,12 +54,12 @@ TEST_F(FileLockTest, OneHolderAtATime) {
 
 TEST_F(FileLockTest, WaiterGetsTheLockOnceReleased) {
   const std::string path = folder_.Path("a/f.dat");
-  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kFileLockWaitMs);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   std::atomic<bool> released(false);
   bool waited_for_release = false;
   std::thread waiter([&] {
-    FileLock* mine = g_env->LockFile(FilePath(path.c_str()), kFileLockWaitMs);
+    FileLock* mine = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
     waited_for_release = mine != nullptr && released;
     if (mine != nullptr) g_env->UnlockFile(mine);
   });
@@ -69,7 +72,7 @@ TEST_F(FileLockTest, WaiterGetsTheLockOnceReleased) {
 
 TEST_F(FileLockTest, BoundedWaitGivesUp) {
   const std::string path = folder_.Path("a/f.dat");
-  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kFileLockWaitMs);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   FileLock* second = reinterpret_cast<FileLock*>(1);
   std::thread other([&] { second = g_env->LockFile(FilePath(path.c_str()), 50); });

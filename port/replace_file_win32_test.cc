@@ -9,7 +9,7 @@
 #include "gtest/gtest.h"
 #include "port/env.h"
 #include "port/file_path.h"
-#include "port/replace_file_win32.h"
+#include "port/replace_file_seam_win32.h"
 #include "port/test_folder.h"
 
 namespace zivra {
@@ -97,7 +97,7 @@ const Outcome* g_outcome;
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
-  ~ReplaceFileTest() override { SetReplaceFileCall(nullptr); }
+  ~ReplaceFileTest() override { SetReplaceFileForTests(nullptr); }
   TestFolder folder_;
 };
 
@@ -111,7 +111,7 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
     g_calls = 0;
     g_busy_calls = 2;
     g_outcome = &o;
-    SetReplaceFileCall(
+    SetReplaceFileForTests(
         [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
@@ -140,7 +140,7 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
 TEST_F(ReplaceFileTest, NoOldFileIsARename) {
   folder_.Put("f.dat.zvrnew", "new");
   g_calls = 0;
-  SetReplaceFileCall(
+  SetReplaceFileForTests(
       [](const wchar_t*, const wchar_t*, const wchar_t*) -> unsigned long {
         ++g_calls;
         return ERROR_INVALID_FUNCTION;
@@ -163,7 +163,7 @@ TEST_F(ReplaceFileTest, NameKeepsItsSpelling) {
     folder_.Put("LIST.DAT.zvrnew", "new");
     g_calls = 0;
     g_outcome = &o;
-    SetReplaceFileCall(
+    SetReplaceFileForTests(
         [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
           ++g_calls;
           return g_outcome->act(target, from, backup);

@@ -23,7 +23,7 @@ const int kCopyPathCapacity = 1100;
 
 // Whether anything is at path: a file, a folder or a device alike.
 inline bool OnDisk(const FilePath& path) {
-  return g_env->Kind(path, nullptr) != kMissing;
+  return g_env->StatusOf(path, nullptr) != kMissing;
 }
 
 // Whether the target's copies can be named: their names, the target's file

@@ -77,7 +77,7 @@ Obstacle LookForObstacle(const char* path, const String& text, String* where) {
   if (RefusedAsDevice(path)) return kPathDevice;
   int64_t size;
   FilePath file(path);
-  PathKind kind = g_env->Kind(file, &size);
+  PathKind kind = g_env->StatusOf(file, &size);
   if (NamesAnotherFile(path) && kind != kFile) return kPathOtherFile;
   if (!CopiesFit(path)) return kPathNameTooLong;
   String folder;

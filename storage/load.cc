@@ -21,7 +21,7 @@ bool LoadWithRoom(const FilePath& file, int32_t room, char** data,
   *data = nullptr;
   if (room < 0) room = 0;
   int64_t status;
-  PathKind kind = g_env->Kind(file, &status);
+  PathKind kind = g_env->StatusOf(file, &status);
   // A replace stopped midway may have left the only whole content beside a
   // missing file: that is no missing file. Beside a file in place, the file
   // is the content; the copies wait for the next writer to remove them, and
@@ -33,7 +33,7 @@ bool LoadWithRoom(const FilePath& file, int32_t room, char** data,
       *size = 0;
       return false;
     }
-    kind = g_env->Kind(file, &status);
+    kind = g_env->StatusOf(file, &status);
   }
   if (kind == kMissing) {
     *size = -1;

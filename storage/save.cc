@@ -100,7 +100,7 @@ bool FolderCanBeMade(const char* folder, void* context) {
   // Asked without its separator: "f.dat\" is missing where f.dat is a file.
   String name(folder);
   if (name.Valid() && name.length > 1) name.data[name.length - 1] = '\0';
-  PathKind kind = g_env->Kind(FilePath(name.data), nullptr);
+  PathKind kind = g_env->StatusOf(FilePath(name.data), nullptr);
   if (kind == kFolder) return true;
   bool blocked = kind != kMissing;
   if (!blocked) {
@@ -110,7 +110,7 @@ bool FolderCanBeMade(const char* folder, void* context) {
     while (cut > 0 && parent.data[cut - 1] != '\\') --cut;
     if (cut > 0 && parent.Valid()) {
       parent.data[cut] = '\0';
-      blocked = g_env->Kind(FilePath(parent.data), nullptr) != kFolder;
+      blocked = g_env->StatusOf(FilePath(parent.data), nullptr) != kFolder;
     }
   }
   if (blocked) static_cast<String*>(context)->Assign(String(folder));
@@ -132,7 +132,7 @@ bool MakeFolders(const char* path) {
   // status query in place of a request a level, most of the time.
   working.data[folder_end] = '\0';
   if (folder_end > 0 &&
-      g_env->Kind(FilePath(working.data), nullptr) == kFolder) {
+      g_env->StatusOf(FilePath(working.data), nullptr) == kFolder) {
     return named;
   }
   memcpy(working.data, path, static_cast<size_t>(working.length));

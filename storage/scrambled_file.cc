@@ -6,9 +6,9 @@
 #include "port/env.h"
 #include "scramble/scramble.h"
 #include "storage/copies.h"
-#include "storage/file_locked.h"
 #include "storage/find_in_scrambled.h"
 #include "storage/path_rules.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/system.h"
 #include "storage/text_rules.h"
 
@@ -18,7 +18,18 @@ bool RefusesWrite(const String& key_text, const FilePath& path,
                   const char* text, int32_t length, int code_page) {
   return CheckText(code_page, text, length) != kIsText ||
          (NamesAnotherFile(key_text.data) &&
-          g_env->Kind(path, nullptr) != kFile);
+          g_env->StatusOf(path, nullptr) != kFile);
+}
+
+bool LoadScrambled(const FilePath& path, String* scrambled, bool* missing) {
+  char* loaded;
+  int32_t size;
+  bool read = System::Load(path, &loaded, &size);
+  *missing = !read && size == -1;
+  if (!read) return false;
+  // Every loaded byte is kept, NUL bytes included, without a copy.
+  scrambled->Adopt(loaded, size);
+  return scrambled->Valid();
 }
 
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
@@ -38,7 +49,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
   if (!System::MakeFolders(path)) return false;
-  FileLocked lock(file);
+  ScopedFileLock lock(file);
   return lock.held() && System::SaveInFolders(file, text, length);
 }
 
@@ -48,7 +59,7 @@ bool ReadScrambledFile(const String& key_text, const char* path,
   if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path)) return false;
   {
     FilePath file(path);
-    FileLocked lock(file);
+    ScopedFileLock lock(file);
     if (!lock.held() || !LoadScrambled(file, plain, missing)) return false;
   }
   Scramble(key_text, plain->data, plain->length);
@@ -79,7 +90,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
   }
   // From the load to the replace, or an append running beside this one
   // would be lost.
-  FileLocked lock(file);
+  ScopedFileLock lock(file);
   if (!lock.held()) return kBusy;
   // The file's bytes stay scrambled, as they are: the keystream does not
   // depend on the content, so only the new tail, " text", is scrambled, at

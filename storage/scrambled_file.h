@@ -77,6 +77,11 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
                                     const String& text, ContentSearch search,
                                     int code_page = kAnsiCodePage);
 
+// The file's bytes, still scrambled, loaded whole (System::Load); the
+// caller holds its lock. *missing tells a missing file from one that could
+// not be read.
+bool LoadScrambled(const FilePath& path, String* scrambled, bool* missing);
+
 // The plain content of the file: true with *plain set when the file was
 // read whole, text or not (CheckText tells); *missing tells a missing file from an unreadable or locked
 // one. Out of memory (an invalid key_text or *plain included) gives false

@@ -4,8 +4,8 @@
 
 #include "port/env.h"
 #include "scramble/scramble.h"
-#include "storage/file_locked.h"
 #include "storage/path_rules.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/scrambled_file.h"
 #include "storage/system.h"
 
@@ -94,7 +94,7 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
   }
   if (RefusedAsDevice(path)) return kListUnreadable;
   FilePath file(path);
-  FileLocked lock(file);
+  ScopedFileLock lock(file);
   if (!lock.held()) return kListBusy;
   String content;
   bool missing;
