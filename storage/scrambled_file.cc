@@ -54,8 +54,8 @@ bool ReadScrambledFile(const String& key_text, const char* path,
 namespace {
 
 SearchOutcome SearchAnywhere(const String& key_text, char* bytes, int32_t size,
-                             const String& text) {
-  return FindInScrambled(key_text, bytes, size, text);
+                             const String& text, bool* plain) {
+  return FindInScrambled(key_text, bytes, size, text, plain);
 }
 
 }  // namespace
@@ -94,7 +94,8 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
   }
   AppendOutcome outcome;
   TextFault fault = kIsText;
-  switch (search(key_text, bytes, size, text)) {
+  bool plain = false;
+  switch (search(key_text, bytes, size, text, &plain)) {
     case kTextFound:
       outcome = kAlreadyPresent;
       break;
@@ -104,7 +105,8 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
     default:
       // Only a content that is text is changed: any other is most likely
       // the file of another spelling of this path, under another key.
-      if (!CheckScrambledText(code_page, key_text, bytes, size, &fault)) {
+      if (!plain &&
+          !CheckScrambledText(code_page, key_text, bytes, size, &fault)) {
         outcome = kNoMemory;
         break;
       }

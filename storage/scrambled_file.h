@@ -63,9 +63,12 @@ AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   int code_page = kAnsiCodePage);
 
 // How an append looks for text in the file's content: in bytes, size bytes
-// still scrambled as loaded, which it leaves so unless it finds text.
+// still scrambled as loaded, which it leaves so unless it finds text. When
+// the text is absent, *plain tells whether the content is PlainAscii
+// (false: it may be, or not), which spares the append its content check.
 typedef SearchOutcome (*ContentSearch)(const String& key_text, char* bytes,
-                                       int32_t size, const String& text);
+                                       int32_t size, const String& text,
+                                       bool* plain);
 
 // AppendScrambledFile with another search for text, by which its outcomes
 // follow (the lists' whole entries).

@@ -57,9 +57,10 @@ bool OnlySpaces(const char* content, int32_t size) {
 // Unscrambles the content to look for a whole entry, and scrambles it back
 // where there is none.
 SearchOutcome SearchEntries(const String& key_text, char* bytes, int32_t size,
-                            const String& text) {
+                            const String& text, bool* plain) {
   Scramble(key_text, bytes, size);
   if (FindEntry(bytes, size, text.data, text.length, 0) >= 0) return kTextFound;
+  *plain = PlainAscii(bytes, size);
   Scramble(key_text, bytes, size);
   return kTextAbsent;
 }

@@ -95,7 +95,7 @@ class CodePageBytes {
 // below 0x20 borrows into bit 7 of (byte - 0x20) & ~byte; one from 0x7F on
 // has bit 7 set in byte | (byte + 1). Borrows and carries between bytes
 // only add false answers.
-inline bool PlainAscii(uint64_t word) {
+inline bool PlainAsciiWord(uint64_t word) {
   const uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   uint64_t below = (word - 0x20 * ones) & ~word;
   uint64_t above = word | (word + ones);
@@ -118,6 +118,22 @@ inline bool PlainAscii64(const char* p) {
   return (halves[0] | halves[1]) == 0;
 }
 
+}  // namespace
+
+bool PlainAscii(const char* bytes, int32_t count) {
+  int32_t i = 0;
+  for (; count - i >= 64; i += 64) {
+    if (!PlainAscii64(bytes + i)) return false;
+  }
+  for (; i < count; ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x20 || b > 0x7E) return false;
+  }
+  return true;
+}
+
+namespace {
+
 // Checks count bytes; *done is how many were checked. Unless last, bytes
 // at the end that may begin a character finished by the next piece are
 // left for it: *done is then less than count, with kIsText.
@@ -131,7 +147,7 @@ TextFault CheckPiece(CodePageBytes* page, const char* bytes, int32_t count,
       continue;
     }
     uint64_t word;
-    if (count - i >= 8 && (memcpy(&word, bytes + i, 8), PlainAscii(word))) {
+    if (count - i >= 8 && (memcpy(&word, bytes + i, 8), PlainAsciiWord(word))) {
       i += 8;
       continue;
     }

@@ -38,6 +38,10 @@ bool IsTextCodePoint(uint32_t code_point);
 TextFault CheckText(int code_page, const char* bytes, int32_t count,
                     int32_t* at = nullptr);
 
+// Whether every one of count bytes is 0x20 to 0x7E: text in every code
+// page, found without asking it, at the speed of a copy.
+bool PlainAscii(const char* bytes, int32_t count);
+
 // CheckText over a content still scrambled under key_text, unscrambled a
 // piece at a time into a bounded window: scrambled stays as it is. false
 // when memory for the window ran out, *fault then kIsText.
