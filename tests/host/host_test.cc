@@ -326,8 +326,11 @@ TEST_F(Files, ListsByWholeEntries) {
       {"RemoveScrambled", "Pro", false, " Professional"},
       {"RemoveScrambled", "Pro", false, " Professional"},
       {"RemoveScrambled", "Prof", false, " Professional"},
-      {"AddScrambled", "Pro Studio", false, " Professional Pro Studio"},
-      {"RemoveScrambled", "Professional Pro", false, " Studio"},
+      {"AddScrambled", "Pro Studio", true, " Professional"},  // one word each
+      {"AddScrambled", "Pro", false, " Professional Pro"},
+      {"AddScrambled", "Studio", false, " Professional Pro Studio"},
+      {"RemoveScrambled", "Pro\tStudio", true, " Professional Pro Studio"},
+      {"RemoveScrambled", "Professional Pro", false, " Studio"},  // a run
       {"RemoveScrambled", "Studio", false, nullptr},
   };
   for (const Step& s : steps) {
@@ -554,11 +557,13 @@ TEST_F(Registry, NameOutsideTheCodePage) {
   ASSERT_EQ(found.size(), 1u);
 #ifdef ZIVRA_UNICODE
   EXPECT_EQ(found[0], L"ZvHost \u03a9mega") << "the name as the registry holds it";
-#else
-  // A byte-text installer sees what the system's byte variant gives.
-  EXPECT_EQ(found[0].substr(0, 7), "ZvHost ");
-#endif
   EXPECT_FALSE(error_);
+#else
+  // A byte-text installer has no exact form of it: the name is skipped,
+  // never answered as a look-alike, and the empty answer is flagged.
+  EXPECT_TRUE(found[0].empty());
+  EXPECT_TRUE(error_);
+#endif
 }
 
 TEST_F(Registry, NullStackPushesNothing) {

@@ -92,13 +92,26 @@ run 0 append c.dat Max
 expect "the next write drops the stopped copy" "$([ -e c.dat.zvrnew ] || echo dropped)" dropped
 run 0 show c.dat;       expect "and works from the file" "$out" "Pro Max"
 rm c.dat
-run 0 remove --as 'C:\other.dat' l.dat Studio
-expect "remove under another key finds no entry" "$(cmp -s l.dat before-remove.dat && echo same)" same
+run 1 remove --as 'C:\other.dat' l.dat Studio
+expect_error "its content is no text under this path text"
+expect "remove under another key leaves the file" "$(cmp -s l.dat before-remove.dat && echo same)" same
 run 0 remove --as 'L.DAT' l.dat Studio
 run 0 show l.dat;       expect "remove --as keys by the path text" "$out" "Professional"
+run 2 remove l.dat $'Professional\tPro'; expect_error "holds a tab, CR or LF"
 run 0 remove l.dat Professional
 expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
 rm -f before-remove.dat
+
+# A new file under a path text that Windows opens as another file is
+# refused, with nothing made; a file already there is written.
+run 2 write --as 'C:\w\editions.dat.' n.dat Pro
+expect_error "ends in a dot or a space or holds a colon"
+run 2 append --as 'C:\w\editions.dat::$DATA' n.dat Pro
+expect_error "ends in a dot or a space or holds a colon"
+expect "a refused name makes nothing" "$([ -e n.dat ] || echo none)" none
+run 0 write n.dat Pro
+run 0 write --as 'C:\w\editions.dat ' n.dat Pro
+rm -f n.dat
 
 # The key comes from the installer's path text, not from the file's place.
 installer_path='C:\Users\Public\Zivra\editions.dat'
@@ -252,7 +265,7 @@ fi
 printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
 expect_code 0 "write lead.dat -"
 run 1 show --codepage 932 lead.dat
-expect_error "lead.dat: the content does not decode to text in code page 932"
+expect_error "lead.dat: the content does not decode to text in code page 932: it ends inside a two-byte character"
 expect "nothing shown" "$out" ""
 run 0 show --hex lead.dat;   expect "without --codepage, bytes as they are" "$out" 616283
 
@@ -370,10 +383,14 @@ expect "nothing written by refusals" "$(ls | sort | tr '\n' ' ')" \
 # --hex prints it; short contents stay fine.
 run 0 write --as 'C:\a.dat' a.dat a
 run 0 show --as 'C:\a.dat' a.dat;          expect "a one-byte content" "$out" a
-printf 'ab\x01c' | "${tool[@]}" write ctl.dat - 2>err.txt; code=$?
-expect_code 0 "write ctl.dat -"
+# No command writes a control byte: the file is written as ab!c and its
+# third byte flipped to 0x01 under the same keystream.
+run 2 write ctl.dat 'ab'$'\x01''c'; expect_error "TEXT is no text: a control byte at byte 2"
+run 0 write ctl.dat 'ab!c'
+bytes=($(od -An -tx1 ctl.dat))
+printf "\\x${bytes[0]}\\x${bytes[1]}\\x$(printf %02x $((0x${bytes[2]} ^ 0x20)))\\x${bytes[3]}" >ctl.dat
 run 1 show ctl.dat
-expect_error "ctl.dat: the content does not decode to text"
+expect_error "ctl.dat: the content does not decode to text: a control byte at byte 2"
 expect "the message names the causes" "$(grep -c 'spelt otherwise.*code page.*moved.*recover.*--force' err.txt)" 1
 run 0 show --force ctl.dat;                expect "--force" "$(printf '%s' "$out" | od -An -tx1 | tr -d ' ')" 61620163
 # TEXT - drops one final newline, as $(...) does, and only one.
