@@ -34,6 +34,10 @@ static_assert(Slot(Word('n', 'u', 'l')) == 0 && Slot(Word('c', 'o', 'm')) == 2 &
 
 }  // namespace
 
+bool RefusedAsDevice(const char* path) {
+  return g_env->ReadsDeviceNames() && NamesDevice(path);
+}
+
 bool NamesDevice(const char* path) {
   if (IsLiteralPath(path)) return false;
   const char* start = path;    // the component's first byte

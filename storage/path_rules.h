@@ -12,6 +12,10 @@ namespace zivra {
 // that begins with \\?\ has none: Windows takes its names literally.
 bool NamesDevice(const char* path);
 
+// Whether a command refuses path for a device name: where the platform's
+// file system reads such names, for which NamesDevice holds.
+bool RefusedAsDevice(const char* path);
+
 // Whether the last component of path is a name that Windows opens as
 // another one: one that ends in a dot or a space (it opens editions.dat for
 // "editions.dat." and "editions.dat "), or that holds a colon (a stream of

@@ -25,7 +25,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length, int code_page) {
   // An invalid key reads as the empty path text: it would scramble the
   // text under a key no reader uses.
-  if (!key_text.Valid() || NamesDevice(path) || !CopiesFit(path)) {
+  if (!key_text.Valid() || RefusedAsDevice(path) || !CopiesFit(path)) {
     return false;
   }
   if (text != nullptr && RefusesWrite(key_text, path, text, length, code_page)) {
@@ -42,7 +42,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing) {
   *missing = false;
-  if (!key_text.Valid() || !plain->Valid() || NamesDevice(path)) return false;
+  if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path)) return false;
   {
     FileLocked lock(path);
     if (!lock.held() || !LoadScrambled(path, plain, missing)) return false;
@@ -69,7 +69,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
     return kRefused;
   }
   // A device, a name too long for its copies, or no file at all.
-  if (NamesDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
+  if (RefusedAsDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
     return kWriteFailed;
   }
   // From the load to the replace, or an append running beside this one

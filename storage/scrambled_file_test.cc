@@ -129,6 +129,14 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   // A name that only begins like one is a name.
   EXPECT_TRUE(Write("CONSOLE/f.dat", "text"));
   EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
+#ifndef _WIN32
+  // Where the file system reads no device names (POSIX), they are names.
+  FakeEnv env;
+  env.reads_device_names = false;
+  EXPECT_TRUE(Write("CON/f.dat", "text"));
+  EXPECT_EQ(Append("CON/f.dat", "more"), kAppended);
+  EXPECT_EQ(Plain("CON/f.dat"), "text more");
+#endif
 }
 
 // A copy's name is the file's and seven bytes more, and the file system

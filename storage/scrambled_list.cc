@@ -92,7 +92,7 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
       CheckText(code_page, text.data, text.length) != kIsText) {
     return kListRefused;
   }
-  if (NamesDevice(path)) return kListUnreadable;
+  if (RefusedAsDevice(path)) return kListUnreadable;
   FileLocked lock(path);
   if (!lock.held()) return kListBusy;
   String content;

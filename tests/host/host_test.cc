@@ -113,7 +113,7 @@ HMODULE Plugin::module_;
 TEST_F(Plugin, ExportsAreUndecorated) {
   for (const char* name :
        {"WriteScrambled", "AppendScrambled", "AddScrambled", "RemoveScrambled",
-        "ReadScrambled", "QueryEditions"}) {
+        "ReadScrambled", "QueryEditions", "Diagnose"}) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, ("_" + std::string(name)).c_str()),
               nullptr);
@@ -382,6 +382,37 @@ TEST_F(Files, ListHeldOpenIsLeftAlone) {
   CloseHandle(held);
   EXPECT_EQ(Read(path), before);
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"held.dat"});
+}
+
+// After a command that failed, Diagnose says why; it changes nothing and
+// leaves the error flag clear.
+TEST_F(Files, DiagnoseSaysWhyACommandFailed) {
+  std::string path = folder_ + "\\why.dat";
+  Call("AddScrambled", {path, "Pro"});
+  EXPECT_EQ(Call("Diagnose", {path, "Studio"}), std::vector<std::string>{""});
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Call("Diagnose", {path, "Studio"}),
+            std::vector<std::string>{"inuse: " + path +
+                                     " is held open by another program"});
+  CloseHandle(held);
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  Call("AddScrambled", {path, "Studio"});
+  EXPECT_TRUE(error_);
+  EXPECT_EQ(Call("Diagnose", {path, "Studio"}),
+            std::vector<std::string>{"readonly: " + path + " is read-only"});
+  EXPECT_FALSE(error_);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"why.dat"});
+#ifdef ZIVRA_UNICODE
+  // Code page 1252 has no Omega.
+  std::vector<Units> line =
+      CallUnits("Diagnose", {ToUnits(path), L"\u03a9mega"});
+  EXPECT_EQ(line, std::vector<Units>{ToUnits(
+                      "noansi: the TEXT for " + path +
+                      " has no exact form in the ANSI code page")});
+#endif
 }
 
 #ifdef ZIVRA_UNICODE

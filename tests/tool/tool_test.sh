@@ -56,6 +56,7 @@ expect "write stores exactly the text's length" "$(stat -c %s f.dat)" 3
 expect "write stores the text scrambled" "$(cmp -s f.dat <(printf Pro) || echo scrambled)" scrambled
 run 0 show f.dat;       expect "show" "$out" "Pro"
 run 0 show --hex f.dat; expect "show --hex" "$out" "50726f"
+expect "show --hex ends its line" "$(od -An -tx1 out.txt | tr -d ' \n')" "3530373236660a"
 run 0 append f.dat Studio
 run 0 show f.dat;       expect "append" "$out" "Pro Studio"
 cp f.dat before.dat
@@ -101,6 +102,61 @@ run 2 remove l.dat $'Professional\tPro'; expect_error "holds a tab, CR or LF"
 run 0 remove l.dat Professional
 expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
 rm -f before-remove.dat
+
+# A file of only spaces is left as it is by a remove of no entry.
+run 0 write sp.dat "   "
+cp sp.dat before-spaces.dat
+run 0 remove sp.dat Pro
+expect "remove of no entry keeps a file of spaces" "$(cmp -s sp.dat before-spaces.dat && echo same)" same
+rm -f sp.dat before-spaces.dat
+
+# add adds a whole entry unless it is one, as AddScrambled does.
+run 0 add e.dat Pro
+run 0 add e.dat Professional
+run 0 add e.dat Pro
+expect "add of an entry says so" "$(grep -c 'already an entry' out.txt)" 1
+run 0 show e.dat;       expect "add takes whole entries" "$out" " Pro Professional"
+run 2 add e.dat "Max ";  expect_error "holds a space, tab, CR or LF"
+run 2 add e.dat "Zivra Max";  expect_error "holds a space, tab, CR or LF"
+run 1 add folder Pro;    expect_error "is a folder"
+run 0 show e.dat;       expect "a refused add changes nothing" "$out" " Pro Professional"
+rm -f e.dat
+
+# A failure names the system's reason: a file stands where a folder must.
+run 1 write f.dat/g.dat x
+if [ -n "$windows" ]; then
+  expect_error "f.dat/g.dat: cannot be written: [A-Z][^;]*; it is unchanged"
+else
+  expect_error "f.dat/g.dat: cannot be written: Not a directory; it is unchanged"
+fi
+run 1 add f.dat/g.dat x; expect_error "cannot be written: "
+# Wine gives a file without write permission the read-only attribute.
+if [ -n "$windows" ]; then
+  run 0 write ro.dat Pro
+  chmod a-w ro.dat
+  run 1 add ro.dat Max;  expect_error "ro.dat: cannot be written: .*read.only"
+  chmod u+w ro.dat
+  rm -f ro.dat
+fi
+
+long_name=$(printf 'n%.0s' $(seq 249)).dat   # 253 bytes: its copies' 260
+run 1 add "$long_name" Pro; expect_error "too long for the copies"
+expect "nothing made for a name too long" "$(ls | grep -c '^nnnn')" 0
+
+# Device names: Windows opens CON as the device in every folder, Linux
+# has files of that name; an installer's path text never names one.
+if [ -n "$windows" ]; then
+  run 1 write con.dat Pro;  expect_error "con.dat: names a DOS device"
+  run 1 show aux;           expect_error "aux: names a DOS device"
+  expect "nothing made for a device name" "$(ls con.dat* 2>/dev/null)" ""
+else
+  run 0 add con.dat Pro
+  run 0 show con.dat;       expect "a Linux file named like a device" "$out" " Pro"
+  rm -f con.dat
+fi
+run 2 write --as 'C:\x\CON\f.dat' dev.dat Pro;  expect_error "names a DOS device"
+run 2 add --as 'C:\x\lpt1.log' dev.dat Pro;     expect_error "names a DOS device"
+expect "nothing made for a device --as" "$([ -e dev.dat ] || echo none)" none
 
 # A new file under a path text that Windows opens as another file is
 # refused, with nothing made; a file already there is written.
@@ -365,7 +421,7 @@ run 2 paths --key 1 'C:\x';                expect_error "TEMPLATE: the template 
 run 2 paths --key 1 --max-length 13 'C:\{}'; expect_error "--max-length: give a number"
 run 2 paths --key 1 --max-length 12 'C:\{}'; expect_error "too many fillings"
 run 2 paths --key 1 --codepage 932 --charset 'aソ' 'C:\{}'; expect_error "only characters of one byte"
-run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read"
+run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read: No such file or directory"
 run 2 show --key 12x list.dat;             expect_error '--key: "12x" is not a key'
 run 2 show --key 1 --as 'C:\x' list.dat;   expect_error "--key and --as both name the key"
 run 2 write --key list.dat;                expect_error "takes FILE and TEXT"
