@@ -78,7 +78,7 @@ Obstacle LookForObstacle(const char* path, const String& text, String* where) {
   int64_t size;
   FilePath file(path);
   PathKind kind = g_env->StatusOf(file, &size);
-  if (NamesAnotherFile(path) && kind != kFile) return kPathOtherFile;
+  if (RefusedAsAnotherFile(path) && kind != kFile) return kPathOtherFile;
   if (!CopiesFit(path)) return kPathNameTooLong;
   String folder;
   if (System::FolderInTheWay(path, &folder)) {

@@ -17,7 +17,7 @@ namespace zivra {
 bool RefusesWrite(const String& key_text, const FilePath& path,
                   const char* text, int32_t length, int code_page) {
   return CheckText(code_page, text, length) != kIsText ||
-         (NamesAnotherFile(key_text.data) &&
+         (RefusedAsAnotherFile(key_text.data) &&
           g_env->StatusOf(path, nullptr) != kFile);
 }
 
