@@ -7,6 +7,7 @@
 #include "plugin/stack.h"
 #include "port/env.h"
 #include "tools/codepage.h"
+#include "tools/file_reader.h"
 #include "tools/path_fill.h"
 
 namespace zivra {
@@ -17,13 +18,6 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 }  // namespace
-
-bool ReadAll(FILE* file, std::string* text) {
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
-  return ferror(file) == 0;
-}
 
 int Fail(int code, const std::string& message) {
   fprintf(stderr, "zivra-scramble: %s\n", message.c_str());
@@ -67,12 +61,15 @@ int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
   }
   if (a->Has("codepage")) {
     const std::string& n = a->Get("codepage");
-    if (!ParseAnsiCodePage(n, &a->code_page)) {
+    // recover's ASCII: a search of its own, not a code page of texts.
+    if (n == "ascii" && a->command == "recover") {
+      a->code_page = 0;
+    } else if (!ParseAnsiCodePage(n, &a->code_page)) {
       return Fail(kUsageError, "--codepage: " + QuoteForMessage(n) +
                                    " is not a Windows ANSI code page (" +
                                    kAnsiCodePages + ")");
     }
-    if (!CodePageAvailable(a->code_page)) {
+    if (a->code_page != 0 && !CodePageAvailable(a->code_page)) {
       return Fail(kUsageError, "--codepage: code page " + std::to_string(a->code_page) +
                                    " is not available on this system");
     }

@@ -17,6 +17,7 @@ namespace zivra {
 
 const int kUsageError = 2;
 const int kFailed = 1;
+const int kInterrupted = 130;  // Ctrl-C, as a shell reports SIGINT
 
 // Prints "zivra-scramble: message" (and the pointer to --help for a usage
 // error) on stderr; returns code.
@@ -52,9 +53,6 @@ int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
                   std::string* bytes);
 int TextBytes(const Arguments& a, const char* name, const std::string& text,
               std::string* bytes);
-
-// The rest of file appended to *text; false on a read error.
-bool ReadAll(FILE* file, std::string* text);
 
 // The name to open FILE by: on Windows in the ANSI code page, exactly,
 // since the file code below takes byte names.

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Writes tools/text_tables.inc, zivra-scramble's character models per
+script, and tools/name_list.inc, its list of profile names, both learned from the word lists of the
+distribution (the packages scripts/install-toolchain.sh names in its
+comment; the build does not need them, the output is committed).
+
+A model is each character's cost in eighths of a bit (-8 log2 P) in a
+text of words as an installer stores its editions: words between single
+spaces, every other one capitalised. Run from the repository's top.
+"""
+import collections
+import math
+import re
+import sys
+
+DICT = "/usr/share/dict/"
+HUNSPELL = "/usr/share/hunspell/"
+
+LATIN = ["american-english", "british-english", "french", "ngerman",
+         "spanish", "italian", "portuguese", "dutch", "polish"]
+CYRILLIC = ["ukrainian", "bulgarian"]
+# Lines per list kept: a fixed sample, so that long lists weigh no more.
+SAMPLE = 40000
+
+
+def words_of(path, encoding="utf-8", hunspell=False):
+    out = []
+    with open(path, encoding=encoding, errors="ignore") as f:
+        lines = f.read().split("\n")
+    if hunspell:
+        lines = lines[1:]
+    step = max(1, len(lines) // SAMPLE)
+    for line in lines[::step]:
+        w = line.split("/")[0].strip()
+        if w and " " not in w and "'" not in w:
+            out.append(w)
+    return out
+
+
+def text_counts(words):
+    counts = collections.Counter()
+    for i, w in enumerate(words):
+        if i % 2 == 0:
+            w = w[:1].upper() + w[1:]
+        counts.update(w)
+        counts[" "] += 1
+    return counts
+
+
+def costs_of(counts, extra):
+    total = sum(counts.values())
+    probs = {c: n / total for c, n in counts.items()}
+    # What word lists lack but edition lists hold: digits and a few marks.
+    for chars, share in extra:
+        for c in chars:
+            probs[c] = probs.get(c, 0) + share / len(chars)
+    norm = sum(probs.values())
+    out = {}
+    for c, p in probs.items():
+        cost = round(-8 * math.log2(p / norm))
+        if cost <= 255 and ord(c) >= 0x20:
+            out[ord(c)] = cost
+    return out
+
+
+ASCII_EXTRA = [("0123456789", 0.01), (".-&+()/_", 0.004)]
+
+
+def latin():
+    words = []
+    for name in LATIN:
+        words += words_of(DICT + name)
+    counts = text_counts(words)
+    # Only letters of the lists' languages: no stray symbols of a list.
+    counts = collections.Counter({c: n for c, n in counts.items()
+                                  if c == " " or c.isalpha()})
+    return costs_of(counts, ASCII_EXTRA)
+
+
+def cyrillic():
+    words = []
+    for name in CYRILLIC:
+        words += words_of(DICT + name)
+    words += words_of(HUNSPELL + "ru_RU.dic", hunspell=True)
+    words = [w for w in words if re.fullmatch(r"[\u0400-\u04ff]+", w)]
+    return costs_of(text_counts(words), ASCII_EXTRA)
+
+
+def greek():
+    words = words_of(HUNSPELL + "el_GR.dic", "iso8859-7", hunspell=True)
+    words = [w for w in words if re.fullmatch(r"[\u0370-\u03ff]+", w)]
+    return costs_of(text_counts(words), ASCII_EXTRA)
+
+
+def korean():
+    words = words_of(HUNSPELL + "ko.dic", hunspell=True)
+    words = [w for w in words if re.fullmatch(r"[\uac00-\ud7a3]+", w)]
+    return costs_of(text_counts(words), ASCII_EXTRA)
+
+
+def japanese():
+    # KANJIDIC: each kanji's frequency rank (F) and its readings in kana.
+    counts = collections.Counter()
+    with open("/usr/share/edict/kanjidic", encoding="euc_jp", errors="ignore") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            fields = line.split()
+            kanji = fields[0]
+            rank = next((int(x[1:]) for x in fields if re.fullmatch(r"F\d+", x)), 4000)
+            counts[kanji] += 1000.0 / rank
+            for x in fields[1:]:
+                kana = re.sub(r"[^\u3041-\u30ff]", "", x)
+                if kana == x.replace(".", "").replace("-", "") and kana:
+                    counts.update({c: 0.05 for c in kana})
+    kanji = sum(n for c, n in counts.items() if c >= "\u4e00")
+    kana = sum(n for c, n in counts.items() if c < "\u4e00")
+    # About as much kana as kanji, and a space every few characters.
+    for c in counts:
+        counts[c] *= 0.45 / (kanji if c >= "\u4e00" else kana)
+    counts[" "] = 0.1
+    return costs_of(counts, ASCII_EXTRA)
+
+
+def chinese():
+    # GB 2312's first level holds the common characters, its second the rare.
+    counts = collections.Counter()
+    for lead in range(0xB0, 0xF8):
+        for trail in range(0xA1, 0xFF):
+            try:
+                c = bytes([lead, trail]).decode("gb2312")
+            except UnicodeDecodeError:
+                continue
+            counts[c] = 0.85 / 3755 if lead < 0xD8 else 0.05 / 3008
+    counts[" "] = 0.1
+    return costs_of(counts, ASCII_EXTRA)
+
+
+def names():
+    # Given names and surnames: the capitalised words of the lists, in
+    # ASCII letters; the profile names Windows and administrators use.
+    found = set()
+    for name in ["american-english", "british-english", "french", "ngerman",
+                 "spanish", "italian", "portuguese", "dutch", "polish"]:
+        for w in words_of(DICT + name):
+            if re.fullmatch(r"[A-Z][a-z]{1,11}", w):
+                found.add(w.lower())
+    found.update(["administrator", "admin", "owner", "user", "guest", "default",
+                  "support", "test", "student", "office", "home", "pc", "public"])
+    return sorted(found)
+
+
+def emit_model(out, name, costs):
+    out.append("const ModelEntry k%sModel[] = {" % name)
+    row = []
+    for cp in sorted(costs):
+        row.append("{0x%X, %d}," % (cp, costs[cp]))
+        if len(row) == 8:
+            out.append("    " + " ".join(row))
+            row = []
+    if row:
+        out.append("    " + " ".join(row))
+    out.append("};")
+
+
+def main():
+    out = ["// Generated by scripts/text_tables.py; do not edit.",
+           "// Character costs in eighths of a bit per script.",
+           ""]
+    for name, f in [("Latin", latin), ("Cyrillic", cyrillic), ("Greek", greek),
+                    ("Japanese", japanese), ("Chinese", chinese), ("Korean", korean)]:
+        emit_model(out, name, f())
+        out.append("")
+    with open("tools/text_tables.inc", "w") as f:
+        f.write("\n".join(out) + "\n")
+    listed = names()
+    out = ["// Generated by scripts/text_tables.py; do not edit.",
+           "// %d names, one a line." % len(listed)]
+    out.append("const char kNameList[] =")
+    line = ""
+    for n in listed:
+        if len(line) + len(n) > 66:
+            out.append('    "%s"' % line)
+            line = ""
+        line += n + "\\n"
+    out.append('    "%s";' % line)
+    with open("tools/name_list.inc", "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
