@@ -12,6 +12,7 @@ import collections
 import math
 import re
 import sys
+import unicodedata
 
 DICT = "/usr/share/dict/"
 HUNSPELL = "/usr/share/hunspell/"
@@ -93,7 +94,9 @@ def greek():
 
 
 def korean():
-    words = words_of(HUNSPELL + "ko.dic", hunspell=True)
+    # The list spells syllables as their letters (jamo): composed here.
+    words = [unicodedata.normalize("NFC", w)
+             for w in words_of(HUNSPELL + "ko.dic", hunspell=True)]
     words = [w for w in words if re.fullmatch(r"[\uac00-\ud7a3]+", w)]
     return costs_of(text_counts(words), ASCII_EXTRA)
 

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <string>
 
 namespace zivra {
 namespace {
@@ -94,6 +95,17 @@ int Threshold(const TextRule& rule, int looked, double keep) {
   return std::min(t + 1, top) - kOffset;
 }
 
+// Four times the least weight of a digit or the space under one model:
+// no four bytes of an edition list weigh less, four digits being the
+// least.
+int WordFloor(const std::vector<double>& share) {
+  int least = kMostWeight;
+  for (char c : std::string("0123456789 ")) {
+    least = std::min<int>(least, WeightOf(share[static_cast<uint8_t>(c)]));
+  }
+  return 4 * least;
+}
+
 }  // namespace
 
 const std::vector<int>& SearchedCodePages() {
@@ -141,28 +153,19 @@ bool CodePageModel::Load(int code_page) {
       }
     }
     for (int b = 0; b < 256; ++b) {
-      share[static_cast<size_t>(b)] =
-          std::max(share[static_cast<size_t>(b)], mine[static_cast<size_t>(b)] / bytes);
+      mine[static_cast<size_t>(b)] /= bytes;
+      share[static_cast<size_t>(b)] = std::max(share[static_cast<size_t>(b)], mine[static_cast<size_t>(b)]);
     }
+    // A text that one model reads has at least that model's weights.
+    word_floor_ = m == 0 ? WordFloor(mine) : std::min(word_floor_, WordFloor(mine));
   }
   for (int b = 0; b < 256; ++b) rule_.weight[b] = WeightOf(share[static_cast<size_t>(b)]);
   return true;
 }
 
-namespace {
-
-// Four digits' weight: the least any four bytes of an edition list weigh.
-int WordFloor(const TextRule& rule) {
-  int least = kMostWeight;
-  for (int d = '0'; d <= '9'; ++d) least = std::min<int>(least, rule.weight[d]);
-  return 4 * least;
-}
-
-}  // namespace
-
 void CodePageModel::Rank(int looked, double keep) {
   rule_.ranked = true;
-  rule_.word_floor = WordFloor(rule_);
+  rule_.word_floor = word_floor_;
   rule_.threshold = Threshold(rule_, looked, keep);
 }
 
@@ -208,7 +211,7 @@ void MergeRules(const std::vector<const CodePageModel*>& models, int looked,
   // pass one code page's floor pass the least of them.
   rule->word_floor = kMostWeight * 4;
   for (const CodePageModel* m : models) {
-    rule->word_floor = std::min(rule->word_floor, WordFloor(m->rule()));
+    rule->word_floor = std::min(rule->word_floor, m->word_floor());
   }
   rule->threshold = Threshold(*rule, looked, keep);
 }

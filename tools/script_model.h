@@ -38,9 +38,13 @@ class CodePageModel {
   // automatic search considers it.
   bool modelled() const { return modelled_; }
 
+  // The least four bytes of a text any of its models reads may weigh.
+  int word_floor() const { return word_floor_; }
+
  private:
   int code_page_ = 0;
   bool modelled_ = false;
+  int word_floor_ = 0;
   Characters characters_;
   TextRule rule_;
   // Per model: the saving of each one-byte character and of each pair.

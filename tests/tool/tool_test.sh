@@ -300,7 +300,7 @@ run 0 paths --key="$hex" --max-length 5 --charset abcdefghijklmnopqrstuvwxyz 'C:
 expect "paths --max-length --charset" "$(sed -n 2p out.txt | awk '{print $2}')" '"okabe"'
 printf 'anna\r\nOkabe\nbob\n' > words.txt
 run 0 paths --key "$key" --words words.txt 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
-expect "paths --words" "$(awk '{print $1}' out.txt)" Okabe
+expect "paths --words ranks its names first" "$(sed -n 2p out.txt | awk '{print $2}')" '"okabe"'
 fi
 if in_part keys; then
 # --key K in place of the path text.
@@ -322,7 +322,7 @@ if [ -z "$windows" ]; then  # a sparse file: no disk is filled
   run 1 recover big.dat;                   expect_error "big.dat: is over 2 GiB"
   rm -f big.dat
 fi
-run 2 recover;                             expect_error "recover takes one FILE"
+run 2 recover;                             expect_error "recover takes one FILE or more"
 run 2 recover --top 0 list.dat;            expect_error "--top: give a number"
 run 2 recover --threads x list.dat;        expect_error "--threads: give a number"
 run 2 recover --template 'C:\Users\x' list.dat; expect_error "--template: the template must hold exactly one {}"
@@ -338,7 +338,7 @@ run 2 paths --key 1 'C:\x';                expect_error "TEMPLATE: the template 
 run 2 paths --key 1 --max-length 13 'C:\{}'; expect_error "--max-length: give a number"
 run 2 paths --key 1 --max-length 12 'C:\{}'; expect_error "too many fillings"
 run 2 paths --key 1 --codepage 932 --charset 'aソ' 'C:\{}'; expect_error "only characters of one byte"
-run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read"
+run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: no such file"
 run 2 show --key 12x list.dat;             expect_error '--key: "12x" is not a key'
 run 2 show --key 1 --as 'C:\x' list.dat;   expect_error "--key and --as both name the key"
 run 2 write --key list.dat;                expect_error "takes FILE and TEXT"
@@ -390,7 +390,7 @@ if in_part interrupt && [ -z "$windows" ]; then
   wait "$pid"; code=$?
   checks=$((checks + 1))
   grep -q "stopped early" interrupted.txt || { echo "FAIL: Ctrl-C: $(cat interrupted.txt)" >&2; failures=$((failures + 1)); }
-  expect "Ctrl-C: a clear outcome" "$([ "$code" = 0 ] || [ "$code" = 1 ] && echo yes)" yes
+  expect "Ctrl-C: exit 130" "$code" 130
 fi
 cd .. || exit 1
 
