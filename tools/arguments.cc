@@ -1,8 +1,7 @@
 #include "tools/arguments.h"
 
+#include <getopt.h>
 #include <stdio.h>
-
-#include <algorithm>
 
 #include "plugin/stack.h"
 #include "port/env.h"
@@ -11,54 +10,67 @@
 #include "tools/path_fill.h"
 
 namespace zivra {
-namespace {
-
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-}  // namespace
-
 int Fail(int code, const std::string& message) {
   fprintf(stderr, "zivra-scramble: %s\n", message.c_str());
   if (code == kUsageError) fprintf(stderr, "try 'zivra-scramble --help'\n");
   return code;
 }
 
-int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
-                   const std::vector<std::string>& valued, Arguments* a) {
+int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a) {
   std::vector<std::string> args;
   // The Windows command line is UTF-16: its argv holds a lossy form.
   if (!Utf8Arguments(argc, argv, &args)) {
     return Fail(kUsageError, "cannot read the command line as UTF-8");
   }
   a->command = args[1];
-  for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 3 || arg[0] != '-' || arg[1] != '-') {
-      if (arg.size() > 1 && arg[0] == '-') return Fail(kUsageError, "unknown option " + arg);
-      a->positional.push_back(arg);
+  // getopt_long over the UTF-8 arguments from the command's name on: it
+  // takes --name value, --name=value, -- and options among operands.
+  std::vector<char*> view;
+  for (size_t i = 1; i < args.size(); ++i) view.push_back(&args[i][0]);
+  view.push_back(nullptr);
+  std::vector<option> table;
+  for (size_t i = 0; i < spec.options.size(); ++i) {
+    table.push_back({spec.options[i].name,
+                     spec.options[i].value != nullptr ? required_argument : no_argument,
+                     nullptr, static_cast<int>(256 + i)});
+  }
+  table.push_back({"help", no_argument, nullptr, 'h'});
+  table.push_back({nullptr, 0, nullptr, 0});
+  int count = static_cast<int>(view.size()) - 1;
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    int index = -1;
+    int c = getopt_long(count, view.data(), ":", table.data(), &index);
+    if (c == -1) break;
+    // The argument getopt stopped at, for messages.
+    std::string arg = optind >= 1 && optind <= count ? view[static_cast<size_t>(optind - 1)] : "";
+    if (c == 'h') {
+      a->help = true;
       continue;
     }
-    size_t equals = arg.find('=');
-    std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    if (Contains(flags, name)) {
-      if (equals != std::string::npos) return Fail(kUsageError, "--" + name + " takes no value");
-      a->options[name] = "";
-    } else if (Contains(valued, name)) {
-      if (equals != std::string::npos) {
-        a->options[name] = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        a->options[name] = args[++i];
-      } else {
-        const char* what = name == "as" ? "a PATHTEXT" : name == "codepage" ? "a number N"
-                           : name == "key" ? "a key K" : "a value";
-        return Fail(kUsageError, "--" + name + " needs " + what);
-      }
-    } else {
-      return Fail(kUsageError, "unknown option --" + name);
+    if (c >= 256) {
+      const OptionSpec& o = spec.options[static_cast<size_t>(c - 256)];
+      a->options[o.name] = o.value != nullptr ? optarg : "";
+      continue;
     }
+    std::string name = arg.substr(0, arg.find('='));
+    if (c == ':') {
+      for (const OptionSpec& o : spec.options) {
+        if (name == std::string("--") + o.name) {
+          return Fail(kUsageError, name + " needs a value (" + o.value + ")");
+        }
+      }
+      return Fail(kUsageError, name + " needs a value");
+    }
+    for (const OptionSpec& o : spec.options) {
+      if (o.value == nullptr && name == std::string("--") + o.name && arg.find('=') != std::string::npos) {
+        return Fail(kUsageError, name + " takes no value");
+      }
+    }
+    return Fail(kUsageError, "unknown option " + name);
   }
+  for (int i = optind; i < count; ++i) a->positional.push_back(view[static_cast<size_t>(i)]);
   if (a->Has("codepage")) {
     const std::string& n = a->Get("codepage");
     // recover's ASCII: a search of its own, not a code page of texts.

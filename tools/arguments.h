@@ -1,5 +1,6 @@
-// zivra-scramble's command line: options in both forms (--name value and
-// --name=value), and the exact conversion of texts to the installer's
+// zivra-scramble's command line: reading argv by a command's table (options
+// in both forms, --name value and --name=value, -- ending them), and the
+// exact conversion of texts to the installer's
 // bytes: to code page N under --codepage N, else to the machine's ANSI
 // code page on Windows (whose command line is read as UTF-16), else as
 // the bytes given.
@@ -23,8 +24,28 @@ const int kInterrupted = 130;  // Ctrl-C, as a shell reports SIGINT
 // error) on stderr; returns code.
 int Fail(int code, const std::string& message);
 
+struct Arguments;
+
+// One option of a command: --name, with a value named value (nullptr for
+// a flag), and what it does, for the command's --help.
+struct OptionSpec {
+  const char* name;
+  const char* value;
+  const char* help;
+};
+
+// A command's table: it drives the parsing, the usage line and --help.
+struct CommandSpec {
+  const char* name;
+  const char* operands;  // "FILE TEXT"
+  const char* summary;
+  std::vector<OptionSpec> options;
+  int (*run)(const Arguments&);
+};
+
 struct Arguments {
   std::string command;
+  bool help = false;  // CMD --help
   // Options by name without dashes: the value, or "" for a flag.
   std::map<std::string, std::string> options;
   std::vector<std::string> positional;  // in UTF-8 on Windows
@@ -37,10 +58,9 @@ struct Arguments {
   const std::string& Get(const std::string& name) const { return options.at(name); }
 };
 
-// Parses the command line; returns 0, or the exit code of a usage error.
-// flags and valued name the options the command takes.
-int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
-                   const std::vector<std::string>& valued, Arguments* a);
+// Parses the command line by the command's table; returns 0, or the
+// exit code of a usage error.
+int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a);
 
 // The installer's bytes of a text argument, reported under name: exact in
 // the text code page, or exit 2. Returns 0 or the exit code.

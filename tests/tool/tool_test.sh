@@ -118,7 +118,7 @@ run 1 write folder text;         expect_error "is a folder"
 run 2 show --bogus f.dat;        expect_error "unknown option --bogus"
 run 2 write f.dat;               expect_error "takes FILE and TEXT"
 run 2 show;                      expect_error "show takes one FILE"
-run 2 show --as;                 expect_error "--as needs a PATHTEXT"
+run 2 show --as;                 expect_error "--as needs a value (PATHTEXT)"
 run 2;                           expect_error "no command given"
 run 2 frobnicate f.dat;          expect_error "unknown command frobnicate"
 run 1 write empty.dat "";        expect_error "TEXT is empty"
@@ -217,7 +217,7 @@ expect_error '--codepage: "12345" is not a Windows ANSI code page'
 run 2 write --codepage 437 e.dat x
 expect_error '--codepage: "437" is not a Windows ANSI code page'
 run 2 write e.dat x --codepage
-expect_error '--codepage needs a number N'
+expect_error '--codepage needs a value (N)'
 expect "refused conversions write nothing" "$(ls e.dat 2>/dev/null)" ""
 
 # The Windows tool reads its command line as UTF-16 and converts path
