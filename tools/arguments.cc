@@ -54,6 +54,11 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a)
       a->options[o.name] = o.value != nullptr ? optarg : "";
       continue;
     }
+    // A short option (getopt stays on its argument for the rest of it).
+    if (optopt > 0 && optopt < 256) {
+      return Fail(kUsageError, std::string("unknown option -") + static_cast<char>(optopt) +
+                                   " (a text that begins with - goes after --)");
+    }
     std::string name = arg.substr(0, arg.find('='));
     if (c == ':') {
       for (const OptionSpec& o : spec.options) {

@@ -48,6 +48,23 @@ expect_error() {  # one clear line on stderr holding TEXT
 if in_part commands; then
 run 0 --version;        expect "--version" "$out" "zivra-scramble ${ZIVRA_VERSION:?}"
 run 0 --help;           expect "--help" "$(grep -c '^usage: zivra-scramble show' out.txt)" 1
+# Each command's table gives its usage line, its --help and what it takes.
+while read -r cmd option; do
+  run 0 "$cmd" --help
+  expect "$cmd --help: its usage line" "$(grep -c "^usage: zivra-scramble $cmd " out.txt)" 1
+  expect "$cmd --help names $option" "$(grep -c -- "^  $option" out.txt)" 1
+  expect "--help's usage line of $cmd is the same" "$(grep -F -c -- "$(head -n1 out.txt | cut -c8-)" \
+    <("${tool[@]}" --help))" 1
+done <<'EOF2'
+show --force
+write --key
+append --codepage
+remove --as
+key --codepage
+recover --format
+paths --max-length
+EOF2
+run 2 key --hex 'c:/a';  expect_error "unknown option --hex"
 run 0 key 'c:/a';       expect "key" "$out" "2090096178 0x7C945632"
 run 0 key 'C:\A';       expect "key of the same text" "$out" "2090096178 0x7C945632"
 
@@ -107,6 +124,11 @@ run 0 show --hex wrong.dat
 expect "--hex prints them too" "${#out}" 80
 rm -f wrong.dat
 
+# -- ends the options: a TEXT may begin with -.
+run 2 write dash.dat -x;        expect_error "unknown option -x"
+run 0 write -- dash.dat -x
+run 0 show dash.dat;            expect "-- ends the options" "$out" "-x"
+rm -f dash.dat
 printf 'from stdin' | "${tool[@]}" write h.dat - 2>err.txt; code=$?
 expect_code 0 "write h.dat -"
 run 0 show h.dat;       expect "TEXT - reads standard input" "$out" "from stdin"
