@@ -24,13 +24,13 @@ CYRILLIC = ["ukrainian", "bulgarian"]
 SAMPLE = 40000
 
 
-def words_of(path, encoding="utf-8", hunspell=False):
+def words_of(path, encoding="utf-8", hunspell=False, sample=True):
     out = []
     with open(path, encoding=encoding, errors="ignore") as f:
         lines = f.read().split("\n")
     if hunspell:
         lines = lines[1:]
-    step = max(1, len(lines) // SAMPLE)
+    step = max(1, len(lines) // SAMPLE) if sample else 1
     for line in lines[::step]:
         w = line.split("/")[0].strip()
         if w and " " not in w and "'" not in w:
@@ -139,17 +139,75 @@ def chinese():
     return costs_of(counts, ASCII_EXTRA)
 
 
+# Common given names and surnames the lists lack, in Latin letters, of the
+# languages whose users install software most: written for this tool.
+MORE_NAMES = """
+tanaka suzuki sato takahashi watanabe ito yamamoto nakamura kobayashi kato
+yoshida yamada sasaki yamaguchi matsumoto inoue kimura hayashi shimizu okabe
+hiroshi takeshi yuki yuko kenji akira satoshi naoko haruto yui sakura kaito
+wang li zhang liu chen yang huang zhao wu zhou xu sun ma zhu hu guo lin he
+wei fang min jun hao jing yan ying lei jie tao xin yu
+kim lee park choi jung kang cho yoon jang lim han oh seo shin kwon hwang
+minjun seoyeon jiwoo hyun jisoo
+nguyen tran le pham hoang phan vu dang bui do ho ngo duong ly
+ivanov smirnov kuznetsov popov vasiliev petrov sokolov mikhailov novikov
+fedorov morozov volkov alexeev lebedev semenov egorov pavlov kozlov
+dmitry dmitriy sergey sergei andrey alexey alexei ivan mikhail nikolai
+vladimir olga elena natalia tatiana irina svetlana anastasia yulia
+nowak kowalski wisniewski wojcik kowalczyk kaminski lewandowski zielinski
+szymanski wozniak dabrowski kozlowski jankowski mazur kwiatkowski
+lukasz piotr krzysztof andrzej tomasz pawel marcin michal jakub grzegorz
+katarzyna malgorzata agnieszka barbara ewa magdalena joanna zofia
+muller schmidt schneider fischer weber meyer wagner becker schulz hoffmann
+schafer koch bauer richter klein wolf schroder neumann schwarz zimmermann
+jurgen uwe dieter klaus wolfgang stefan jorg birgit ursula
+dupont durand dubois lefebvre leroy moreau simon laurent michel garnier
+bernard petit robert richard thomas girard bonnet roux fournier morel
+jean pierre jacques francois philippe nicolas sebastien mathieu
+nathalie isabelle sylvie celine
+garcia rodriguez gonzalez fernandez lopez martinez sanchez perez gomez
+martin jimenez ruiz hernandez diaz moreno alvarez romero alonso gutierrez
+jose juan luis carlos javier manuel antonio francisco miguel rafael
+lucia sofia carmen pilar rosa
+rossi russo ferrari esposito bianchi romano colombo ricci marino greco
+bruno gallo conti costa giordano mancini rizzo lombardi moretti
+giuseppe giovanni francesco alessandro matteo lorenzo andrea marco
+silva santos oliveira souza pereira ferreira alves lima gomes ribeiro
+joao pedro paulo rafael ana beatriz
+jansen devries bakker visser smit meijer mulder bos vos peters
+yilmaz kaya demir sahin celik yildiz aydin ozturk arslan dogan
+mehmet mustafa ahmet ali fatma ayse emine
+johansson andersson karlsson nilsson eriksson larsson olsson persson
+hansen jensen nielsen pedersen andersen christensen larsen sorensen
+novak svoboda novotny dvorak cerny prochazka kucera vesely horak
+nagy kovacs toth szabo horvath varga kiss molnar nemeth farkas
+papadopoulos georgiou dimitriou nikolaou
+cohen levi mizrahi
+kumar singh sharma patel shah gupta khan reddy rao das mehta joshi
+raj amit rahul priya anil sunil vijay ravi
+mohammed muhammad ahmed hassan hussein ali omar fatima aisha
+"""
+
+PROFILE_NAMES = ["administrator", "admin", "owner", "user", "guest", "default",
+                 "support", "test", "student", "office", "home", "pc", "public",
+                 "defaultuser", "itadmin", "helpdesk", "service", "operator"]
+
+
 def names():
-    # Given names and surnames: the capitalised words of the lists, in
-    # ASCII letters; the profile names Windows and administrators use.
+    # Given names and surnames: the capitalised words of the English,
+    # Italian and Portuguese lists (their proper names), Polish surnames of
+    # the usual endings, the names above, and the profile names Windows and
+    # administrators use; in lower case ASCII, as the key folds them.
     found = set()
-    for name in ["american-english", "british-english", "french", "ngerman",
-                 "spanish", "italian", "portuguese", "dutch", "polish"]:
-        for w in words_of(DICT + name):
+    for name in ["american-english", "british-english", "italian", "portuguese"]:
+        for w in words_of(DICT + name, sample=False):
             if re.fullmatch(r"[A-Z][a-z]{1,11}", w):
                 found.add(w.lower())
-    found.update(["administrator", "admin", "owner", "user", "guest", "default",
-                  "support", "test", "student", "office", "home", "pc", "public"])
+    for w in words_of(DICT + "polish", sample=False):
+        if re.fullmatch(r"[A-Z][a-z]{2,9}(ski|cki|dzki)", w):
+            found.add(w.lower())
+    found.update(MORE_NAMES.split())
+    found.update(PROFILE_NAMES)
     return sorted(found)
 
 
