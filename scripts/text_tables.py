@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes tools/text_tables.inc, zivra-scramble's character models per
-script, and tools/name_list.inc, its list of profile names, both learned from the word lists of the
-distribution (the packages scripts/install-toolchain.sh names in its
-comment; the build does not need them, the output is committed).
+script, and tools/name_list.inc, its list of profile names, both learned
+from the word lists of the distribution. The build does not need them, the output is committed;
+to run it, install wamerican wbritish wfrench wngerman wspanish witalian
+wpolish wukrainian wbulgarian wportuguese wdutch hunspell-el hunspell-ko
+hunspell-ru kanjidic.
 
 A model is each character's cost in eighths of a bit (-8 log2 P) in a
 text of words as an installer stores its editions: words between single
@@ -143,7 +145,7 @@ def chinese():
 # languages whose users install software most: written for this tool.
 MORE_NAMES = """
 tanaka suzuki sato takahashi watanabe ito yamamoto nakamura kobayashi kato
-yoshida yamada sasaki yamaguchi matsumoto inoue kimura hayashi shimizu okabe
+yoshida yamada sasaki yamaguchi matsumoto inoue kimura hayashi shimizu
 hiroshi takeshi yuki yuko kenji akira satoshi naoko haruto yui sakura kaito
 wang li zhang liu chen yang huang zhao wu zhou xu sun ma zhu hu guo lin he
 wei fang min jun hao jing yan ying lei jie tao xin yu

@@ -121,7 +121,8 @@ bool CodePageModel::Load(int code_page) {
   Script own;
   bool has_own = OwnScript(code_page, &own);
   if (has_own) scripts.push_back(own);
-  modelled_ = has_own || LatinOnly(code_page);
+  latin_only_ = LatinOnly(code_page);
+  modelled_ = has_own || latin_only_;
   single_.assign(scripts.size(), std::vector<float>(256, kUnknown));
   pairs_.assign(scripts.size(), std::vector<float>());
   const std::vector<uint32_t>& pairs = characters_.pairs();

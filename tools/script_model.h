@@ -37,6 +37,8 @@ class CodePageModel {
   // Whether the code page has a model of its own script or is Latin: the
   // automatic search considers it.
   bool modelled() const { return modelled_; }
+  // Whether its letters are Latin only: ASCII, 1250 and 1252.
+  bool latin_only() const { return latin_only_; }
 
   // The least four bytes of a text any of its models reads may weigh.
   int word_floor() const { return word_floor_; }
@@ -44,6 +46,7 @@ class CodePageModel {
  private:
   int code_page_ = 0;
   bool modelled_ = false;
+  bool latin_only_ = false;
   int word_floor_ = 0;
   Characters characters_;
   TextRule rule_;
