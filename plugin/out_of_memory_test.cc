@@ -16,14 +16,8 @@ class OutOfMemoryTest : public CommandFixture {
  protected:
   // Every file below the test folder, with its bytes. The folders on the
   // path are made before the file is locked, so a failure may leave them.
-  std::map<std::string, std::string> Snapshot() {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : folder_.List()) {
-      if (std::filesystem::is_regular_file(PathOf(name))) {
-        files[name] = folder_.Read(name);
-      }
-    }
-    return files;
+  std::map<std::string, std::string> Snapshot() const {
+    return folder_.Snapshot();
   }
 };
 

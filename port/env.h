@@ -26,6 +26,9 @@ const int kAnsiCodePage = 0;
 // How long an operation waits for the lock of its file.
 const int kFileLockWaitMs = 30000;
 
+// The longest name of one file or folder, in NameLength's units.
+const int32_t kMaxNameLength = 255;
+
 typedef void* RegKey;
 struct File;
 struct FileLock;
@@ -120,6 +123,14 @@ class Env {
   virtual bool Replace(const char* from, const char* target,
                        const char* old_copy) = 0;
   virtual void Remove(const char* path) = 0;
+  // Puts the removals and renames in the folder that holds path's name on
+  // the disk, where the file system takes such a request; the outcome is
+  // not reported.
+  virtual void SyncFolder(const char* path) = 0;
+  // How long the length bytes of one name are in the units the file
+  // system's limit counts (kMaxNameLength): UTF-16 units on Windows, bytes
+  // on POSIX; -1 when the bytes have no form there.
+  virtual int32_t NameLength(const char* name, int32_t length) = 0;
 
   // --- one file at a time across processes
   // Takes the system-wide lock of the file at path, waiting at most wait_ms

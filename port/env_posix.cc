@@ -87,6 +87,8 @@ class PosixEnv final : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  void SyncFolder(const char* path) override;
+  int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
   int64_t Now() override;
@@ -367,6 +369,14 @@ void PosixEnv::Remove(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) unlink(host);
 }
+
+void PosixEnv::SyncFolder(const char* path) {
+  char host[4096];
+  if (HostPath(path, host, sizeof host)) SyncFolderOf(host);
+}
+
+// Names pass to the system as the bytes they are.
+int32_t PosixEnv::NameLength(const char*, int32_t length) { return length; }
 
 namespace {
 

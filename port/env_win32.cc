@@ -76,6 +76,8 @@ class Win32Env final : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  void SyncFolder(const char* path) override;
+  int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
   int64_t Now() override;
@@ -438,6 +440,38 @@ void Win32Env::Remove(const char* path) {
   Retry retry;
   while (!::DeleteFileW(name.text()) && retry.Again()) {
   }
+}
+
+// A folder's entries reach the disk through FlushFileBuffers on a handle
+// to the folder itself, which only a handle opened for writing with backup
+// semantics allows; a file system that refuses it (FAT, some shares) writes
+// them when it will.
+void Win32Env::SyncFolder(const char* path) {
+  WidePath name;
+  if (!name.Set(path)) return;
+  WCHAR* text = name.text();
+  size_t cut = 0;
+  for (size_t i = 0; text[i] != 0; ++i) {
+    if (text[i] == '\\' || text[i] == '/') cut = i;
+  }
+  if (cut == 0) return;
+  WCHAR kept = text[cut + 1];
+  text[cut + 1] = 0;  // the folder, its separator kept: C:\ stays a root
+  HANDLE folder = ::CreateFileW(
+      text, GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  text[cut + 1] = kept;
+  if (folder == INVALID_HANDLE_VALUE) return;
+  ::FlushFileBuffers(folder);
+  ::CloseHandle(folder);
+}
+
+int32_t Win32Env::NameLength(const char* name, int32_t length) {
+  if (length == 0) return 0;
+  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name,
+                                    length, NULL, 0);
+  return units > 0 ? units : -1;
 }
 
 // The lock takes the full path that the file calls take, so that two

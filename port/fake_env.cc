@@ -191,6 +191,7 @@ File* FakeEnv::CreateNew(const char* path) {
 
 bool FakeEnv::Rename(const char* from, const char* to) {
   if (locks_held == 0) ++unlocked_steps;
+  if (fail_rename_at > 0 && --fail_rename_at == 0) return false;
   if (Stopped()) return false;
   bool renamed = platform_->Rename(from, to);
   Step();
@@ -236,6 +237,16 @@ void FakeEnv::Remove(const char* path) {
   if (Stopped()) return;
   platform_->Remove(path);
   Step();
+}
+
+// Not a step: it changes what a power cut keeps, not what the disk shows.
+void FakeEnv::SyncFolder(const char* path) {
+  folders_synced.push_back(path);
+  if (!Stopped()) platform_->SyncFolder(path);
+}
+
+int32_t FakeEnv::NameLength(const char* name, int32_t length) {
+  return platform_->NameLength(name, length);
 }
 
 FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {

@@ -78,6 +78,8 @@ class FakeEnv : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  void SyncFolder(const char* path) override;
+  int32_t NameLength(const char* name, int32_t length) override;
   bool override_status_size = false;
   int64_t status_size = 0;
   bool fail_open_read = false;
@@ -87,6 +89,9 @@ class FakeEnv : public Env {
   bool fail_sync = false;
   bool fail_close = false;  // closes the file, then reports failure
   bool fail_replace = false;  // fails with nothing moved
+  // When above 0: the fail_rename_at-th Rename from now fails with nothing
+  // moved, once; the count then stays 0.
+  int fail_rename_at = 0;
   // How else a replace may fail, as the platform's outcomes differ.
   enum ReplaceFault {
     kReplaceWorks,
@@ -107,6 +112,7 @@ class FakeEnv : public Env {
   bool make_folders = true;  // false: folder requests are only recorded
   std::vector<std::string> folders_requested;
   std::vector<std::string> temps_created;  // by CreateNew
+  std::vector<std::string> folders_synced;  // paths given to SyncFolder
   int replaces = 0;
 
   // --- file locks: the platform's own, counted and checked, or a timeout

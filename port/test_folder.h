@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,22 @@ class TestFolder {
   std::string Read(const std::string& name) const {
     std::ifstream in(root_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Every regular file below the root with its bytes, by relative generic
+  // path; Restore empties the folder and puts them back.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : List()) {
+      if (std::filesystem::is_regular_file(root_ / name)) {
+        files[name] = Read(name);
+      }
+    }
+    return files;
+  }
+  void Restore(const std::map<std::string, std::string>& files) const {
+    Empty();
+    for (const auto& file : files) Put(file.first, file.second);
   }
 
   // Every file and folder below the root, as relative generic paths.

@@ -2,6 +2,7 @@
 // resolves to, and that files and folders on long paths, up to the
 // longest path text a command takes, are made, read and removed through
 // it.
+#include "port/env.h"
 #include "port/wide_path_win32.h"
 
 #include <windows.h>
@@ -117,6 +118,20 @@ TEST_F(WidePathTest, RefusesTextWithNoExactConversion) {
   EXPECT_FALSE(wide.Set(undefined[0].c_str()));
   EXPECT_TRUE(wide.Set("C:\\f.dat"));
   EXPECT_EQ(Narrow(wide.text()), "C:\\f.dat");
+}
+
+// A name's length against the file system's limit counts the UTF-16 units
+// it converts to: a two-byte character of code page 932 is one unit.
+TEST_F(WidePathTest, NameLengthCountsUtf16Units) {
+  Env* env = Env::Default();
+  EXPECT_EQ(env->NameLength("list.dat", 8), 8);
+  EXPECT_EQ(env->NameLength("", 0), 0);
+  if (::GetACP() == 932) {
+    EXPECT_EQ(env->NameLength("\x83\x41\x83\x43.dat", 8), 6);
+    EXPECT_EQ(env->NameLength("\x81", 1), -1);
+  } else {
+    EXPECT_EQ(env->NameLength("caf\xe9.dat", 8), 8);
+  }
 }
 
 TEST_F(WidePathTest, SpellingsOfOneFileShareTheLockKey) {

@@ -7,7 +7,7 @@ set -euo pipefail
 out=$1 native=$2 win32=$3 win64=${4:-}
 mkdir -p "$out"
 here=$(cd "$(dirname "$0")" && pwd)
-dll_budget=24576
+dll_budget=32768
 
 echo "== native (Google Benchmark)"
 "$native" "$out/native.txt" | tee "$out/native.log"

@@ -1,12 +1,22 @@
 #include "storage/copies.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "port/env.h"
+#include "storage/path_rules.h"
 
 namespace zivra {
 
 namespace {
+
+const char kPartialSuffix[] = ".zvrtmp";
+const char kCompleteSuffix[] = ".zvrnew";
+const char kOldSuffix[] = ".zvrold";
+const int32_t kSuffixLength = sizeof kPartialSuffix - 1;
+static_assert(sizeof kCompleteSuffix - 1 == kSuffixLength &&
+                  sizeof kOldSuffix - 1 == kSuffixLength,
+              "every copy's name is as long as the others");
 
 bool Suffixed(const char* target, const char* suffix, char* out) {
   size_t length = strlen(target);
@@ -19,32 +29,65 @@ bool Suffixed(const char* target, const char* suffix, char* out) {
   return true;
 }
 
-}  // namespace
-
-bool Copies::Name(const char* target) {
-  return Suffixed(target, ".zvrtmp", partial) &&
-         Suffixed(target, ".zvrnew", complete) &&
-         Suffixed(target, ".zvrold", old);
-}
-
-bool SettleCopies(const char* target, const Copies& copies,
-                  bool remove_partial) {
-  if (remove_partial) g_env->Remove(copies.partial);
-  bool settled = true;
-  // The replace that left it may have been one that reported a failure:
-  // its content is whole all the same, and newer than the target's.
-  if (OnDisk(copies.complete)) {
-    settled = g_env->Replace(copies.complete, target, copies.old) ||
-              !OnDisk(copies.complete);
-  }
-  if (OnDisk(copies.old)) {
-    if (OnDisk(target)) {
-      g_env->Remove(copies.old);
-    } else if (settled) {
-      g_env->Rename(copies.old, target);  // the one whole content left
+// Where the file's name starts in path: after the last separator, stepping
+// over two-byte characters (a trail byte may equal a backslash), or after
+// a drive's colon (C:name).
+const char* FileName(const char* path) {
+  bool literal = IsLiteralPath(path);
+  const char* name = path;
+  for (const char* p = path; *p != '\0'; ++p) {
+    unsigned char byte = static_cast<unsigned char>(*p);
+    if (g_env->IsLeadByte(byte) && p[1] != '\0') {
+      ++p;
+    } else if (byte == '\\' || (byte == '/' && !literal) ||
+               (byte == ':' && p == path + 1)) {
+      name = p + 1;
     }
   }
-  return settled;
+  return name;
+}
+
+// Removes what is at path; true when nothing is left there.
+bool Cleared(const char* path) {
+  if (!OnDisk(path)) return true;
+  g_env->Remove(path);
+  return !OnDisk(path);
+}
+
+}  // namespace
+
+bool CopiesFit(const char* target) {
+  const char* name = FileName(target);
+  int32_t length = g_env->NameLength(name, static_cast<int32_t>(strlen(name)));
+  return length >= 0 && length <= kMaxNameLength - kSuffixLength;
+}
+
+bool Copies::Name(const char* target) {
+  return CopiesFit(target) && Suffixed(target, kPartialSuffix, partial) &&
+         Suffixed(target, kCompleteSuffix, complete) &&
+         Suffixed(target, kOldSuffix, old);
+}
+
+bool RestoreTarget(const char* target, const Copies& copies) {
+  // The newest whole content; the replace that left it may have been one
+  // that reported a failure after the old file went.
+  if (OnDisk(copies.complete) &&
+      !g_env->Replace(copies.complete, target, copies.old) &&
+      OnDisk(copies.complete)) {
+    return false;
+  }
+  if (!OnDisk(copies.old)) return true;
+  if (OnDisk(target)) {
+    g_env->Remove(copies.old);
+    return true;
+  }
+  return g_env->Rename(copies.old, target);  // the one whole content left
+}
+
+bool SettleBeforeWrite(const char* target, const Copies& copies) {
+  g_env->Remove(copies.partial);
+  if (!OnDisk(target)) return RestoreTarget(target, copies);
+  return Cleared(copies.complete) && Cleared(copies.old);
 }
 
 }  // namespace zivra

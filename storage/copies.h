@@ -3,7 +3,13 @@
 // partial; NAME.zvrnew once it is whole and on the disk; NAME.zvrold, the
 // old file on its way out where the platform's replace takes that step. So
 // the disk tells a complete copy from a partial one, and a command that
-// holds the target's lock can finish a replace that was stopped midway.
+// holds the target's lock can settle what a stopped replace left.
+//
+// One reading of what a stop left, for every command: a target in place is
+// the content, and any copy beside it is a stopped command's unfinished
+// work, which the next writer removes. Only beside a missing target (a
+// two-step replace's middle) is a copy the content: the complete one, or
+// else the old one.
 #ifndef ZIVRA_STORAGE_COPIES_H_
 #define ZIVRA_STORAGE_COPIES_H_
 
@@ -19,22 +25,33 @@ inline bool OnDisk(const char* path) {
   return g_env->Kind(path, nullptr) != kMissing;
 }
 
+// Whether the target's copies can be named: their names, the target's file
+// name and a suffix, stay within the file system's limit on one name. No
+// command writes a file whose copies cannot be named, since nothing could
+// replace it safely; beside such a file no copy can exist.
+bool CopiesFit(const char* target);
+
 struct Copies {
-  // False when the target's path is too long to name its copies.
+  // False when the copies cannot be named (CopiesFit) or their paths are
+  // too long.
   bool Name(const char* target);
   char partial[kCopyPathCapacity];
   char complete[kCopyPathCapacity];
   char old[kCopyPathCapacity];
 };
 
-// With the target's lock held: puts a complete copy that a stopped replace
-// left in the target's place (it is the newest whole content), removes an
-// old copy that the target supersedes or else puts it back, and removes a
-// partial copy when remove_partial is set. False when a complete copy is
-// still there afterwards: the target may then be missing although its
-// content is not lost.
-bool SettleCopies(const char* target, const Copies& copies,
-                  bool remove_partial);
+// With the target's lock held and the target missing: puts the copy that
+// holds the content in its place, the complete one or else the old one,
+// and removes an old copy that the complete one supersedes. False when a
+// copy that holds the content could not take the target's place.
+bool RestoreTarget(const char* target, const Copies& copies);
+
+// With the target's lock held, before a write: removes the partial copy,
+// and beside a target in place the complete and the old one too (a stopped
+// command's work, which no reader took for the content); beside a missing
+// target, RestoreTarget. False when a copy is left that the write would
+// meet.
+bool SettleBeforeWrite(const char* target, const Copies& copies);
 
 }  // namespace zivra
 

@@ -16,11 +16,13 @@ bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   int64_t status;
   PathKind kind = g_env->Kind(path, &status);
   // A replace stopped midway may have left the only whole content beside a
-  // missing file: that is no missing file. Beside a file in place, the
-  // copies wait for the next writer, and a reader changes nothing.
+  // missing file: that is no missing file. Beside a file in place, the file
+  // is the content; the copies wait for the next writer to remove them, and
+  // a reader changes nothing. No copy is named beside a file whose copies
+  // cannot be: none can be there.
   if (kind == kMissing) {
     Copies copies;
-    if (copies.Name(path) && !SettleCopies(path, copies, false)) {
+    if (copies.Name(path) && !RestoreTarget(path, copies)) {
       *size = 0;
       return false;
     }

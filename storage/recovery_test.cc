@@ -39,17 +39,6 @@ class RecoveryTest : public ::testing::Test {
     return ok;
   }
   std::string Plain() const { return Scrambled(folder_.Read("f.dat")); }
-  Files Snapshot() const {
-    Files files;
-    for (const std::string& name : folder_.List()) {
-      files[name] = folder_.Read(name);
-    }
-    return files;
-  }
-  void Restore(const Files& files) const {
-    folder_.Empty();
-    for (const auto& file : files) folder_.Put(file.first, file.second);
-  }
 
   TestFolder folder_;
 };
@@ -105,7 +94,7 @@ TEST_F(RecoveryTest, AppendStoppedAfterEachStep) {
       }
       if (steps < stop) break;
       // Each command after the stop, on its own copy of what it left.
-      const Files left = Snapshot();
+      const Files left = folder_.Snapshot();
       FakeEnv env;
       std::string got;
       EXPECT_TRUE(Read(&got)) << where;
@@ -115,14 +104,14 @@ TEST_F(RecoveryTest, AppendStoppedAfterEachStep) {
       EXPECT_EQ(Plain(), got + " Extra") << where;
       EXPECT_EQ(folder_.List(), V{"f.dat"}) << where;
 
-      Restore(left);
+      folder_.Restore(left);
       EXPECT_EQ(Append("Extra"), kAppended) << where;
       std::string extended = Plain();
       EXPECT_TRUE(extended == "Pro Studio Extra" ||
                   extended == "Pro Studio Home Extra")
           << where << ": " << extended;
 
-      Restore(left);
+      folder_.Restore(left);
       EXPECT_TRUE(System::Delete(Path().c_str())) << where;
       EXPECT_EQ(folder_.List(), V{}) << where;
     }

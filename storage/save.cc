@@ -116,7 +116,7 @@ bool Save(const char* path, const char* bytes, int32_t length) {
 bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
   Copies copies;
-  if (!copies.Name(path) || !SettleCopies(path, copies, true)) return false;
+  if (!copies.Name(path) || !SettleBeforeWrite(path, copies)) return false;
   File* file = g_env->CreateNew(copies.partial);
   if (file == nullptr) return false;
   size_t wanted = static_cast<size_t>(length);
@@ -133,30 +133,46 @@ bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
   // What the failed replace left, read from the disk. With the file in
   // place, either the new copy went in after all, or the old file is whole
   // there; where there was none, the state before the save is back without
-  // the copy. A replace that took the old file with it leaves the new copy
-  // the one whole content, for the next command to put in place.
+  // the copy.
   bool moved_in = !OnDisk(copies.complete);
   if (OnDisk(path)) {
     if (!moved_in) g_env->Remove(copies.complete);
     g_env->Remove(copies.old);
     return moved_in;
   }
-  if (!had_file && !moved_in) g_env->Remove(copies.complete);
+  if (!had_file) {
+    if (!moved_in) g_env->Remove(copies.complete);
+    return false;
+  }
+  // The replace took the old file away and could not put the new one in
+  // its place: the old one goes back under its name, so that the file is
+  // as it was, and only then does the new copy go. Where the old one
+  // cannot go back, the new copy is the one whole content, and the next
+  // command puts it in place.
+  if (OnDisk(copies.old) && g_env->Rename(copies.old, path)) {
+    g_env->Remove(copies.complete);
+  }
   return false;
 }
 
 bool Delete(const char* path) {
-  Copies copies;
-  if (!copies.Name(path)) return false;
   // The copies first: a complete one left beside a deleted file would be
-  // put back in its place by the next command.
-  const char* names[] = {copies.complete, copies.old, copies.partial};
-  for (const char* name : names) {
-    g_env->Remove(name);
-    if (OnDisk(name)) return false;
+  // put in its place by the next command. None is renamed, so a stop
+  // leaves no old copy that could come back. Beside a file whose copies
+  // cannot be named there is none.
+  Copies copies;
+  if (copies.Name(path)) {
+    const char* names[] = {copies.complete, copies.old, copies.partial};
+    for (const char* name : names) {
+      g_env->Remove(name);
+      if (OnDisk(name)) return false;
+    }
   }
   g_env->Remove(path);
-  return !OnDisk(path);
+  if (OnDisk(path)) return false;
+  // As durable as a save, whose replace puts its rename on the disk.
+  g_env->SyncFolder(path);
+  return true;
 }
 
 }  // namespace System

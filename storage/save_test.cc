@@ -9,6 +9,9 @@
 #include "gtest/gtest.h"
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
+#ifdef _WIN32
+#include "port/replace_file_win32.h"
+#endif
 #include "port/test_folder.h"
 #include "storage/system.h"
 
@@ -305,20 +308,25 @@ TEST_F(SaveTest, EveryStopLeavesTheOldOrTheNewContentWhole) {
   }
 }
 
-// A failed replace is judged by what it left on the disk.
+// A failed replace is judged by what it left on the disk. One that took
+// the old file away puts it back itself, and only where that fails too is
+// the new copy left as the content.
 TEST_F(SaveTest, EachWayAReplaceFails) {
   struct Case {
     const char* what;
     FakeEnv::ReplaceFault fault;
+    int fail_rename_at;  // the save's renames: the new copy's, then the old's
     bool saved;
     V left;             // what the folder holds after the save
     std::string next;   // what the next load reads
   } cases[] = {
-      {"both kept", FakeEnv::kReplaceKeepsBoth, false, V{"f.dat"}, "old"},
-      {"old file lost", FakeEnv::kReplaceLosesTarget, false,
-       V{"f.dat.zvrnew", "f.dat.zvrold"}, "new"},
-      {"moved, yet failed", FakeEnv::kReplaceFailsAfterMove, true, V{"f.dat"},
-       "new"},
+      {"both kept", FakeEnv::kReplaceKeepsBoth, 0, false, V{"f.dat"}, "old"},
+      {"old file lost, put back", FakeEnv::kReplaceLosesTarget, 0, false,
+       V{"f.dat"}, "old"},
+      {"old file lost, cannot go back", FakeEnv::kReplaceLosesTarget, 2,
+       false, V{"f.dat.zvrnew", "f.dat.zvrold"}, "new"},
+      {"moved, yet failed", FakeEnv::kReplaceFailsAfterMove, 0, true,
+       V{"f.dat"}, "new"},
   };
   for (const Case& c : cases) {
     folder_.Empty();
@@ -326,6 +334,7 @@ TEST_F(SaveTest, EachWayAReplaceFails) {
     {
       FakeEnv env;
       env.replace_fault = c.fault;
+      env.fail_rename_at = c.fail_rename_at;
       EXPECT_EQ(Save("f.dat", "new"), c.saved) << c.what;
     }
     EXPECT_EQ(folder_.List(), c.left) << c.what;
@@ -373,6 +382,38 @@ TEST_F(SaveTest, DeleteRemovesTheFileAndItsCopies) {
 }
 
 #ifdef _WIN32
+HANDLE g_held = INVALID_HANDLE_VALUE;
+
+// ReplaceFile moves the old file to its backup and cannot move the new
+// one, which a scanner holds, nor can the replace's own move: the save
+// puts the old file back under its name and fails, and the new copy that
+// it could not remove is dropped by the next write, never put in place.
+TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
+  folder_.Put("f.dat", "old");
+  SetReplaceFileCall([](const wchar_t* target, const wchar_t* from,
+                        const wchar_t* backup) -> unsigned long {
+    g_held = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ, NULL,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    MoveFileW(target, backup);
+    return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  });
+  EXPECT_FALSE(Save("f.dat", "new"));
+  SetReplaceFileCall(nullptr);
+  ASSERT_NE(g_held, INVALID_HANDLE_VALUE);
+  CloseHandle(g_held);
+  EXPECT_EQ(folder_.List(), (V{"f.dat", "f.dat.zvrnew"}));
+  EXPECT_EQ(folder_.Read("f.dat"), "old");
+  char* data = nullptr;
+  int32_t size = 0;
+  EXPECT_TRUE(System::Load(folder_.Path("f.dat").c_str(), &data, &size));
+  EXPECT_EQ(std::string(data, data == nullptr ? 0 : size), "old");
+  env_.Free(data);
+  env_.fail_create_temp = true;
+  EXPECT_FALSE(Save("f.dat", "third"));
+  EXPECT_EQ(folder_.List(), V{"f.dat"});
+  EXPECT_EQ(folder_.Read("f.dat"), "old");
+}
+
 TEST_F(SaveTest, ReplacedFileKeepsItsAttributes) {
   const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_ARCHIVE;

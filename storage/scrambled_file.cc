@@ -5,6 +5,7 @@
 
 #include "port/env.h"
 #include "scramble/scramble.h"
+#include "storage/copies.h"
 #include "storage/file_locked.h"
 #include "storage/find_in_scrambled.h"
 #include "storage/path_rules.h"
@@ -16,7 +17,9 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
                         int32_t length) {
   // An invalid key reads as the empty path text: it would scramble the
   // text under a key no reader uses.
-  if (!key_text.Valid() || NamesDevice(path)) return false;
+  if (!key_text.Valid() || NamesDevice(path) || !CopiesFit(path)) {
+    return false;
+  }
   Scramble(key_text, text, length);
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
@@ -50,8 +53,10 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
                                     const String& text, ContentSearch search) {
   // An invalid text would be searched and added as the empty text.
   if (!key_text.Valid() || !text.Valid()) return kNoMemory;
-  // A device or no file at all.
-  if (NamesDevice(path) || !System::MakeFolders(path)) return kWriteFailed;
+  // A device, a name too long for its copies, or no file at all.
+  if (NamesDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
+    return kWriteFailed;
+  }
   // From the load to the replace, or an append running beside this one
   // would be lost.
   FileLocked lock(path);

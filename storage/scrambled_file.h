@@ -7,7 +7,9 @@
 // Env::LockFile), so that operations on one file from several processes
 // behave as if run one after another. One that cannot have the lock within
 // kFileLockWaitMs fails and leaves the file as it was; only the folders on
-// the path, which the writing ones make before they lock, may be new.
+// the path, which the writing ones make before they lock, may be new. The
+// writing ones refuse a file whose copies cannot be named (CopiesFit)
+// before they make anything.
 #ifndef ZIVRA_STORAGE_SCRAMBLED_FILE_H_
 #define ZIVRA_STORAGE_SCRAMBLED_FILE_H_
 

@@ -10,6 +10,7 @@
 #include "port/fake_env.h"
 #include "port/test_folder.h"
 #include "scramble/scramble.h"
+#include "storage/scrambled_list.h"
 
 namespace zivra {
 namespace {
@@ -130,6 +131,53 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
 }
 
+// A copy's name is the file's and seven bytes more, and the file system
+// takes 255 for one name. A longer name is refused by the writing commands
+// before they make anything; a missing file under it is missing, with no
+// copy looked for, and an existing one is read and can be deleted, since
+// no copy can lie beside it.
+TEST_F(ScrambledFileTest, NamesTooLongForTheirCopies) {
+  for (size_t length : {249, 250, 255}) {
+    const std::string name = "new/" + std::string(length, 'n');
+    const std::string what = std::to_string(length) + " bytes";
+    FakeEnv env;
+    EXPECT_FALSE(Write(name, "Pro")) << what;
+    EXPECT_EQ(Append(name, "Pro"), kWriteFailed) << what;
+    EXPECT_EQ(AddScrambledEntry(String(Path(name).c_str()), Path(name).c_str(),
+                                String("Pro")),
+              kListWriteFailed)
+        << what;
+    EXPECT_TRUE(env.locks_taken.empty()) << what;
+    EXPECT_TRUE(env.folders_requested.empty()) << what;
+    EXPECT_EQ(RemoveScrambledEntry(String(Path(name).c_str()),
+                                   Path(name).c_str(), String("Pro")),
+              kListUnchanged)
+        << what;
+    std::string plain;
+    bool missing = false;
+    EXPECT_FALSE(Read(name, &plain, &missing)) << what;
+    EXPECT_TRUE(missing) << what;
+    EXPECT_EQ(folder_.List(), V{}) << what;
+    EXPECT_EQ(env.replaces, 0) << what;
+
+    PutPlain(name, "Pro Studio");
+    EXPECT_TRUE(Read(name, &plain, &missing)) << what;
+    EXPECT_EQ(plain, "Pro Studio") << what;
+    EXPECT_EQ(RemoveScrambledEntry(String(Path(name).c_str()),
+                                   Path(name).c_str(), String("Pro Studio")),
+              kListChanged)
+        << what;
+    EXPECT_EQ(folder_.List(), V{"new"}) << what;
+    folder_.Empty();
+  }
+  // The longest name that leaves its copies room.
+  const std::string fits(248, 'n');
+  EXPECT_TRUE(Write(fits, "Pro"));
+  EXPECT_EQ(Append(fits, "Studio"), kAppended);
+  EXPECT_EQ(Plain(fits), "Pro Studio");
+  EXPECT_EQ(folder_.List(), V{fits});
+}
+
 // A lock held elsewhere for the whole wait: every operation fails and the
 // file keeps its content; no temporary file is made.
 TEST_F(ScrambledFileTest, LockTimeoutChangesNothing) {
@@ -232,15 +280,7 @@ class ScrambledFileOutOfMemoryTest : public ::testing::Test {
 
   // Every file below the test folder, with its bytes. The folders on the
   // path are made before the file is locked, so a failure may leave them.
-  Files Snapshot() {
-    Files files;
-    for (const std::string& name : folder_.List()) {
-      if (std::filesystem::is_regular_file(PathOf(name))) {
-        files[name] = folder_.Read(name);
-      }
-    }
-    return files;
-  }
+  Files Snapshot() const { return folder_.Snapshot(); }
 
   // Puts the plain text, scrambled under the file's path, as name.
   void PutPlain(const std::string& name, std::string plain) {

@@ -149,12 +149,25 @@ TEST_F(ScrambledListTest, LastEntryDeletesTheFileAndItsCopies) {
   // What a killed writer and a stopped replace leave beside the file.
   const char* stale[] = {"a/b/f.dat.zvrtmp", "a/b/f.dat.zvrold"};
   for (const char* name : stale) folder_.Put(name, "x");
-  EXPECT_EQ(Remove("a/b/f.dat", "Pro"), kListChanged);
+  {
+    FakeEnv env;
+    EXPECT_EQ(Remove("a/b/f.dat", "Pro"), kListChanged);
+    // The deletion reaches the disk as a save does: its folder is synced,
+    // once the file is gone.
+    EXPECT_EQ(env.folders_synced, V{Path("a/b/f.dat")});
+  }
   for (const char* name : stale) EXPECT_FALSE(folder_.Exists(name)) << name;
   EXPECT_EQ(folder_.List(), (V{"a", "a/b"}));
+
   // Added again, it starts from nothing.
   EXPECT_EQ(Add("a/b/f.dat", "Studio"), kListChanged);
   EXPECT_EQ(Plain("a/b/f.dat"), " Studio");
+  // A deletion stopped before the file went reports it, and syncs nothing.
+  FakeEnv env;
+  env.stop_after_steps = 1;
+  EXPECT_EQ(Remove("a/b/f.dat", "Studio"), kListWriteFailed);
+  EXPECT_TRUE(env.folders_synced.empty());
+  EXPECT_TRUE(folder_.Exists("a/b/f.dat"));
 }
 
 // Every failing step leaves the file as it was, with nothing beside it.

@@ -9,9 +9,10 @@ namespace zivra {
 namespace System {
 
 // Load, SaveInFolders and Delete expect the caller to hold the file's lock
-// (Env::LockFile); MakeFolders runs before it is taken. Load beside a
-// missing file, and SaveInFolders, first finish a replace that a stop left
-// midway (storage/copies.h).
+// (Env::LockFile); MakeFolders runs before it is taken. Each reads what a
+// stopped replace left as storage/copies.h says: Load beside a missing file
+// puts the copy that holds the content in its place, and SaveInFolders
+// first removes the copies beside a file in place.
 
 // Reads the whole file. On success *data is a new heap buffer holding the
 // *size bytes of content and one spare byte behind them (String::Adopt
@@ -29,10 +30,12 @@ bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size);
 // Writes length bytes as the whole content of the file at path, after
 // requesting every folder on the path. The content goes to a copy in the
 // same folder first and replaces the file only once it is complete, so a
-// failure leaves the old file as it was and no copy behind; only a replace
-// that failed and took the old file with it leaves the new copy, the one
-// whole content, for the next operation to put in place. False when there
-// are no bytes, the path names no file, or any step fails.
+// failure leaves the old file as it was and no copy behind. Only a replace
+// that took the old file away, where the old one then cannot go back under
+// its name either, leaves the new copy as the one whole content, for the
+// next operation to put in place. False when there are no bytes, the path
+// names no file, its copies cannot be named (CopiesFit), or any step
+// fails.
 bool Save(const char* path, const char* bytes, int32_t length);
 
 // Save in two steps, for callers that lock the file in between. MakeFolders
@@ -44,8 +47,9 @@ bool Save(const char* path, const char* bytes, int32_t length);
 bool MakeFolders(const char* path);
 bool SaveInFolders(const char* path, const char* bytes, int32_t length);
 
-// Deletes the file and every copy of it that a replace left beside it; the
-// caller holds the file's lock. True when none is left.
+// Deletes the file and every copy of it that a replace left beside it, and
+// puts the removal on the disk with the folder; the caller holds the file's
+// lock. True when none is left.
 bool Delete(const char* path);
 
 }  // namespace System

@@ -95,6 +95,20 @@ run 2 remove l.dat;            expect_error "takes FILE and TEXT"
 run 1 remove folder Pro;       expect_error "is a folder"
 run 0 remove missing.dat Pro
 expect "remove from a missing file makes none" "$([ -e missing.dat ] || echo none)" none
+
+# A stopped command's whole copy beside its file: the file is the content,
+# the copy reads under the file's own path text, and the next write drops it.
+run 0 write c.dat "Pro Studio"
+cp c.dat c.dat.zvrnew
+run 0 write --as c.dat p.dat Pro
+mv p.dat c.dat
+run 0 show c.dat;       expect "the file in place is the content" "$out" "Pro"
+run 0 show --as c.dat c.dat.zvrnew
+expect "the copy under the file's path text" "$out" "Pro Studio"
+run 0 append c.dat Max
+expect "the next write drops the stopped copy" "$([ -e c.dat.zvrnew ] || echo dropped)" dropped
+run 0 show c.dat;       expect "and works from the file" "$out" "Pro Max"
+rm c.dat
 run 0 remove --as 'C:\other.dat' l.dat Studio
 expect "remove under another key finds no entry" "$(cmp -s l.dat before-remove.dat && echo same)" same
 run 0 remove --as 'L.DAT' l.dat Studio
