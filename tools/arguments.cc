@@ -10,6 +10,36 @@
 #include "tools/path_fill.h"
 
 namespace zivra {
+namespace {
+
+// What is wrong with the options of args (from the command's name on).
+std::string Refusal(const std::vector<std::string>& args, const CommandSpec& spec) {
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    if (arg[1] != '-') {
+      return "unknown option " + arg.substr(0, 2) + " (a text that begins with - goes after --)";
+    }
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(0, equals);
+    const OptionSpec* found = nullptr;
+    for (const OptionSpec& o : spec.options) {
+      if (name == std::string("--") + o.name) found = &o;
+    }
+    if (name == "--help") continue;
+    if (found == nullptr) return "unknown option " + name;
+    if (found->value == nullptr && equals != std::string::npos) return name + " takes no value";
+    if (found->value != nullptr && equals == std::string::npos) {
+      if (i + 1 == args.size()) return name + " needs a value (" + found->value + ")";
+      ++i;
+    }
+  }
+  return "the options cannot be read";
+}
+
+}  // namespace
+
 int Fail(int code, const std::string& message) {
   fprintf(stderr, "zivra-scramble: %s\n", message.c_str());
   if (code == kUsageError) fprintf(stderr, "try 'zivra-scramble --help'\n");
@@ -43,8 +73,6 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a)
     int index = -1;
     int c = getopt_long(count, view.data(), ":", table.data(), &index);
     if (c == -1) break;
-    // The argument getopt stopped at, for messages.
-    std::string arg = optind >= 1 && optind <= count ? view[static_cast<size_t>(optind - 1)] : "";
     if (c == 'h') {
       a->help = true;
       continue;
@@ -54,26 +82,9 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a)
       a->options[o.name] = o.value != nullptr ? optarg : "";
       continue;
     }
-    // A short option (getopt stays on its argument for the rest of it).
-    if (optopt > 0 && optopt < 256) {
-      return Fail(kUsageError, std::string("unknown option -") + static_cast<char>(optopt) +
-                                   " (a text that begins with - goes after --)");
-    }
-    std::string name = arg.substr(0, arg.find('='));
-    if (c == ':') {
-      for (const OptionSpec& o : spec.options) {
-        if (name == std::string("--") + o.name) {
-          return Fail(kUsageError, name + " needs a value (" + o.value + ")");
-        }
-      }
-      return Fail(kUsageError, name + " needs a value");
-    }
-    for (const OptionSpec& o : spec.options) {
-      if (o.value == nullptr && name == std::string("--") + o.name && arg.find('=') != std::string::npos) {
-        return Fail(kUsageError, name + " takes no value");
-      }
-    }
-    return Fail(kUsageError, "unknown option " + name);
+    // getopt's runtimes differ in what they leave in optind and optopt on
+    // an error: the message comes from the arguments themselves.
+    return Fail(kUsageError, Refusal(args, spec));
   }
   for (int i = optind; i < count; ++i) a->positional.push_back(view[static_cast<size_t>(i)]);
   if (a->Has("codepage")) {

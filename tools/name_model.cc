@@ -95,6 +95,10 @@ double NameModel::Evidence(const Part& p) const {
   return bits;
 }
 
+double NameModel::most_evidence() const {
+  return 32 - log2(static_cast<double>(names_.size()) + 1) + 6;
+}
+
 void NameModel::Collect(const PathTemplate& path, uint32_t key, bool two_part,
                         std::vector<NameFit>* out, bool all) const {
   for (size_t length = 1; length <= static_cast<size_t>(kLongestName); ++length) {

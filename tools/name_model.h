@@ -40,6 +40,9 @@ class NameModel {
 
   size_t size() const { return names_.size(); }
 
+  // The most a filling may say, in bits: a name of --words alone.
+  double most_evidence() const;
+
  private:
   struct Part {
     uint32_t index;   // into names_

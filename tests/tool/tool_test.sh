@@ -10,7 +10,7 @@ tool=("$@")
 part=${ZIVRA_TOOL_PART:-all}
 in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 case $part in
-  all | commands | codepages | codepage-refusals | scan-first | scan-threads | \
+  all | commands | codepages | codepage-refusals | scan-first | scan-files | scan-threads | \
   scan-template | scan-none | paths | keys | interrupt | contention) ;;
   *) echo "tool_test.sh: no part $part" >&2; exit 1 ;;
 esac
@@ -315,6 +315,20 @@ expect "recover: the key first, in decimal and hex" "$(head -n1 out.txt | awk '{
 expect "recover: the content's start" "$(head -n1 out.txt | grep -c '" Pro Studio Ultimate Enterprise Home Ma')" 1
 expect "recover: the counts on stderr" "$(grep -c '4294967296 of 4294967296 keys tried' err.txt)" 1
 fi
+if in_part scan-files; then
+# Several files in one pass, for scripts; a content too short to single
+# out a key says so.
+run 0 write --as 'C:\x.dat' short.dat " Pro"
+run 0 recover --codepage ascii --format tsv --top 2 list.dat short.dat
+expect "recover FILE...: each file's first candidate" \
+  "$(awk -F'\t' '$2 == 1 { print $1 }' out.txt | tr '\n' ' ')" "list.dat short.dat "
+expect "tsv: key, hex and code page" "$(awk -F'\t' '$1 == "list.dat" && $2 == 1 { print $3, $4, $8 }' out.txt)" \
+  "$key $hex ascii"
+expect "a short content is too short" "$(grep -c 'short.dat: about [0-9]* keys read as well as the first' err.txt)" 1
+run 0 recover --codepage ascii --format json --top 1 list.dat
+expect "json" "$(grep -c "\"file\": \"list.dat\", \"rank\": 1, \"key\": $key," out.txt)" 1
+rm -f short.dat
+fi
 if in_part scan-threads; then
 run 0 recover --starts-with=' Pro' --top 3 --threads 8 list.dat
 expect "recover --threads" "$(grep -c ', 8 threads)' err.txt)" 1
@@ -326,6 +340,10 @@ expect "recover --template names the path" "$(head -n1 out.txt | grep -ic 'C:\\U
 fi
 if in_part scan-none; then
 run 1 recover --starts-with x list.dat;   expect_error "list.dat: no key decodes it to text"
+run 1 recover --starts-with "$list and more" list.dat; expect_error "list.dat: is shorter than --starts-with"
+printf ' Pro Studio Home' > plain.dat
+run 1 recover plain.dat;                  expect_error "plain.dat: is plain text already"
+rm -f plain.dat
 fi
 if in_part paths; then
 # paths: the name back from the key.
