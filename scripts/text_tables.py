@@ -40,13 +40,20 @@ def words_of(path, encoding="utf-8", hunspell=False, sample=True):
     return out
 
 
-def text_counts(words):
+PAIRS = {}  # script -> Counter of two characters in a row
+
+
+def text_counts(words, pairs=None):
     counts = collections.Counter()
     for i, w in enumerate(words):
         if i % 2 == 0:
             w = w[:1].upper() + w[1:]
         counts.update(w)
         counts[" "] += 1
+        if pairs is not None:
+            text = " " + w
+            pairs.update(text[j:j + 2] for j in range(len(text) - 1))
+            pairs[w[-1] + " "] += 1
     return counts
 
 
@@ -73,7 +80,8 @@ def latin():
     words = []
     for name in LATIN:
         words += words_of(DICT + name)
-    counts = text_counts(words)
+    PAIRS["Latin"] = collections.Counter()
+    counts = text_counts(words, PAIRS["Latin"])
     # Only letters of the lists' languages: no stray symbols of a list.
     counts = collections.Counter({c: n for c, n in counts.items()
                                   if c == " " or c.isalpha()})
@@ -86,13 +94,15 @@ def cyrillic():
         words += words_of(DICT + name)
     words += words_of(HUNSPELL + "ru_RU.dic", hunspell=True)
     words = [w for w in words if re.fullmatch(r"[\u0400-\u04ff]+", w)]
-    return costs_of(text_counts(words), ASCII_EXTRA)
+    PAIRS["Cyrillic"] = collections.Counter()
+    return costs_of(text_counts(words, PAIRS["Cyrillic"]), ASCII_EXTRA)
 
 
 def greek():
     words = words_of(HUNSPELL + "el_GR.dic", "iso8859-7", hunspell=True)
     words = [w for w in words if re.fullmatch(r"[\u0370-\u03ff]+", w)]
-    return costs_of(text_counts(words), ASCII_EXTRA)
+    PAIRS["Greek"] = collections.Counter()
+    return costs_of(text_counts(words, PAIRS["Greek"]), ASCII_EXTRA)
 
 
 def korean():
@@ -213,6 +223,35 @@ def names():
     return sorted(found)
 
 
+def emit_pairs(out, name, costs):
+    # What a character costs after the one before it, where the lists say:
+    # the count of the two in a row against the first's, smoothed toward
+    # the character's own cost. Pairs the lists never hold are left to the
+    # reader: the character's cost and a few bits more.
+    pairs = PAIRS[name]
+    firsts = collections.Counter()
+    for two, n in pairs.items():
+        firsts[two[0]] += n
+    out.append("const PairEntry k%sPairs[] = {" % name)
+    row = []
+    for two in sorted(pairs, key=lambda t: (ord(t[0]), ord(t[1]))):
+        a, b = two
+        if ord(a) not in costs or ord(b) not in costs:
+            continue
+        p_b = 2 ** (-costs[ord(b)] / 8)
+        p = (pairs[two] + 20 * p_b) / (firsts[a] + 20)
+        cost = round(-8 * math.log2(p))
+        if cost > 255:
+            continue
+        row.append("{0x%X, 0x%X, %d}," % (ord(a), ord(b), cost))
+        if len(row) == 6:
+            out.append("    " + " ".join(row))
+            row = []
+    if row:
+        out.append("    " + " ".join(row))
+    out.append("};")
+
+
 def emit_model(out, name, costs):
     out.append("const ModelEntry k%sModel[] = {" % name)
     row = []
@@ -232,8 +271,12 @@ def main():
            ""]
     for name, f in [("Latin", latin), ("Cyrillic", cyrillic), ("Greek", greek),
                     ("Japanese", japanese), ("Chinese", chinese), ("Korean", korean)]:
-        emit_model(out, name, f())
+        costs = f()
+        emit_model(out, name, costs)
         out.append("")
+        if name in PAIRS:
+            emit_pairs(out, name, costs)
+            out.append("")
     with open("tools/text_tables.inc", "w") as f:
         f.write("\n".join(out) + "\n")
     listed = names()

@@ -13,26 +13,52 @@ struct ModelEntry {
   uint8_t cost;  // eighths of a bit
 };
 
+// What the second character costs after the first.
+struct PairEntry {
+  uint32_t first, second;
+  uint8_t cost;  // eighths of a bit
+};
+
 #include "tools/text_tables.inc"
 
 struct Script {
   const ModelEntry* entries;
   size_t count;
+  const PairEntry* pairs;  // or none
+  size_t pair_count;
 };
 
-#define ZIVRA_SCRIPT(table) Script{table, sizeof table / sizeof table[0]}
-const Script kLatin = ZIVRA_SCRIPT(kLatinModel);
+#define ZIVRA_SCRIPT(table) Script{table, sizeof table / sizeof table[0], nullptr, 0}
+#define ZIVRA_SCRIPT_PAIRS(table, pairs) \
+  Script{table, sizeof table / sizeof table[0], pairs, sizeof pairs / sizeof pairs[0]}
+const Script kLatin = ZIVRA_SCRIPT_PAIRS(kLatinModel, kLatinPairs);
 
 // The script a code page holds besides Latin letters, or none.
 bool OwnScript(int code_page, Script* script) {
   switch (code_page) {
-    case 1251: *script = ZIVRA_SCRIPT(kCyrillicModel); return true;
-    case 1253: *script = ZIVRA_SCRIPT(kGreekModel); return true;
+    case 1251: *script = ZIVRA_SCRIPT_PAIRS(kCyrillicModel, kCyrillicPairs); return true;
+    case 1253: *script = ZIVRA_SCRIPT_PAIRS(kGreekModel, kGreekPairs); return true;
     case 932: *script = ZIVRA_SCRIPT(kJapaneseModel); return true;
     case 936: *script = ZIVRA_SCRIPT(kChineseModel); return true;
     case 949: *script = ZIVRA_SCRIPT(kKoreanModel); return true;
   }
   return false;
+}
+
+// A pair the lists never hold costs its second character and this more.
+const float kUnseenPair = 4;
+
+// The saving of second after first, from the pairs' table, or the
+// second's own saving less kUnseenPair.
+float PairSaving(const Script& s, uint32_t first, uint32_t second, float alone) {
+  const PairEntry* end = s.pairs + s.pair_count;
+  const PairEntry* at = std::lower_bound(
+      s.pairs, end, std::make_pair(first, second),
+      [](const PairEntry& e, std::pair<uint32_t, uint32_t> k) {
+        return e.first != k.first ? e.first < k.first : e.second < k.second;
+      });
+  if (at == end || at->first != first || at->second != second) return alone - kUnseenPair;
+  return 8 - static_cast<float>(at->cost) / 8;
 }
 
 // Latin letters are the whole of these code pages' letters, or the part
@@ -125,6 +151,7 @@ bool CodePageModel::Load(int code_page) {
   modelled_ = has_own || latin_only_;
   single_.assign(scripts.size(), std::vector<float>(256, kUnknown));
   pairs_.assign(scripts.size(), std::vector<float>());
+  after_.assign(scripts.size(), std::vector<float>());
   const std::vector<uint32_t>& pairs = characters_.pairs();
   // Each byte's share of text, by the model that gives it most.
   std::vector<double> share(256, 0.0);
@@ -153,6 +180,21 @@ bool CodePageModel::Load(int code_page) {
         bytes += 2 * p;
       }
     }
+    // One-byte characters after one-byte characters, where the script
+    // has pairs.
+    if (scripts[m].pairs != nullptr) {
+      after_[m].assign(65536, kUnknown);
+      for (int a = 0; a < 256; ++a) {
+        uint32_t first = characters_.single(static_cast<uint8_t>(a));
+        if (first == 0) continue;
+        for (int b = 0; b < 256; ++b) {
+          float alone = single_[m][static_cast<size_t>(b)];
+          uint32_t second = characters_.single(static_cast<uint8_t>(b));
+          if (second == 0 || alone == kUnknown) continue;
+          after_[m][static_cast<size_t>(a << 8 | b)] = PairSaving(scripts[m], first, second, alone);
+        }
+      }
+    }
     for (int b = 0; b < 256; ++b) {
       mine[static_cast<size_t>(b)] /= bytes;
       share[static_cast<size_t>(b)] = std::max(share[static_cast<size_t>(b)], mine[static_cast<size_t>(b)]);
@@ -175,15 +217,26 @@ double CodePageModel::Evidence(const uint8_t* bytes, size_t count) const {
   for (size_t m = 0; m < single_.size(); ++m) {
     double sum = 0;
     const std::vector<float>& single = single_[m];
+    const std::vector<float>& after = after_[m];
+    // A list starts as if after a space; -1: after a character the pairs
+    // do not know.
+    int before = ' ';
     for (size_t i = 0; i < count; ++i) {
       uint8_t b = bytes[i];
       if (!pairs_[m].empty() && characters_.single(b) == 0) {
         if (i + 1 == count) break;  // cut by the end
         sum += pairs_[m][static_cast<size_t>(b << 8 | bytes[i + 1])];
         ++i;
-      } else {
-        sum += single[b];
+        before = -1;
+        continue;
       }
+      float s = single[b];
+      if (!after.empty() && before >= 0 && s != kUnknown) {
+        float paired = after[static_cast<size_t>(before << 8 | b)];
+        if (paired != kUnknown) s = paired;
+      }
+      sum += s;
+      before = s == kUnknown ? -1 : b;
     }
     best = std::max(best, sum);
   }

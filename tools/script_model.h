@@ -1,5 +1,6 @@
 // The character models of recover: for each script, what each character
-// costs in a list of editions, learned from the distribution's word lists
+// costs in a list of editions, alone and (for the alphabets) after the one
+// before it, learned from the distribution's word lists
 // (scripts/text_tables.py). A code page is read under Latin and, where it
 // has one, its own script's model; a content's evidence is what the better
 // of them saves on it against random bytes, in bits.
@@ -50,8 +51,10 @@ class CodePageModel {
   int word_floor_ = 0;
   Characters characters_;
   TextRule rule_;
-  // Per model: the saving of each one-byte character and of each pair.
-  std::vector<std::vector<float>> single_, pairs_;
+  // Per model: the saving of each one-byte character and of each pair
+  // of bytes that is one character; after_[first << 8 | second]: of a
+  // one-byte character after another (empty for scripts without pairs).
+  std::vector<std::vector<float>> single_, pairs_, after_;
 };
 
 // The code pages the automatic search reads contents in, ASCII (0) first.
