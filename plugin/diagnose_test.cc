@@ -102,7 +102,7 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
        "locked: another installer is working on " + list},
       {"another spelling's list", [this] {
          folder_.Put("list.dat",
-                     Scrambled("C:\\other\\list.dat",
+                     ScrambledFolder::Scrambled("C:\\other\\list.dat",
                                " Pro Studio Max Home Ultimate"));
        }, list, "Max",
        "garbled: the content of " + list +
@@ -117,7 +117,7 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
          env_.free_bytes = 10;
        }, list, "Max", ""},
       {"a copy beside a missing file stays", [this] {
-         folder_.Put("list.dat.zvrnew", Scrambled(PathOf("list.dat"), "Pro"));
+         folder_.Put("list.dat.zvrnew", ScrambledFolder::Scrambled(PathOf("list.dat"), "Pro"));
        }, list, "Max", ""},
       {"a PATH too long", none, std::string(1024, 'p'), "Pro",
        "toolong: PATH is longer than 1023 bytes"},

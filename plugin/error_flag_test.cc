@@ -12,12 +12,11 @@ class ErrorFlagTest : public CommandFixture {
   using CommandFixture::Command;
   using CommandFixture::folder_;
   using CommandFixture::PathOf;
-  using CommandFixture::Scrambled;
 };
 
 // A file listing " one two".
 void Listed(ErrorFlagTest* t, FakeEnv*) {
-  t->folder_.Put("f.dat", ErrorFlagTest::Scrambled(t->PathOf("f.dat"), " one two"));
+  t->folder_.PutPlain("f.dat", " one two");
 }
 
 struct Outcome {
@@ -100,7 +99,7 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
        ReadScrambled, {"@f.dat"}, true, {""}},
       {"read a content holding a NUL",
        [](ErrorFlagTest* t, FakeEnv*) {
-         t->folder_.Put("f.dat", Scrambled(t->PathOf("f.dat"), std::string("a\0b", 3)));
+         t->folder_.PutPlain("f.dat", std::string("a\0b", 3));
        },
        ReadScrambled, {"@f.dat"}, true, {""}},
       {"read with a refused path", listed, ReadScrambled,
@@ -164,7 +163,7 @@ TEST_F(ErrorFlagTest, NeverClearedAndNotNeeded) {
   Push({PathOf("f.dat"), ""});
   WriteScrambled(nullptr, kStringSize, nullptr, &top_, &no_flags);
   EXPECT_TRUE(Texts().empty());
-  EXPECT_EQ(Plain("f.dat"), "red");
+  EXPECT_EQ(folder_.Plain("f.dat"), "red");
 }
 
 }  // namespace

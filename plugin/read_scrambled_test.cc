@@ -23,7 +23,7 @@ TEST_F(ReadScrambledTest, ReadsWhatTheOtherCommandsWrote) {
 }
 
 TEST_F(ReadScrambledTest, ContentMustFitTheInstallersStringWhole) {
-  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), "1234567"));
+  folder_.PutPlain("f.dat", "1234567");
   EXPECT_EQ(Read("f.dat", 8), (std::vector<std::string>{"1234567", "below"}));
   EXPECT_FALSE(error_);
   Clear();

@@ -34,7 +34,7 @@ TEST_F(RemoveScrambledTest, TakesOutWholeEntriesUntilNoneIsLeft) {
   for (const Step& s : steps) {
     Remove(path, s.text);
     if (s.after != nullptr) {
-      EXPECT_EQ(Plain("Zivra/editions.dat"), s.after) << s.text;
+      EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), s.after) << s.text;
     } else {
       EXPECT_EQ(folder_.List(), V{"Zivra"}) << s.text;
     }
@@ -51,7 +51,7 @@ TEST_F(RemoveScrambledTest, EquivalentPathText) {
     if (c == '/') c = '\\';
   }
   Remove(other, "Pro");
-  EXPECT_EQ(Plain("f.dat"), " Studio");
+  EXPECT_EQ(folder_.Plain("f.dat"), " Studio");
 }
 
 // A refused argument changes nothing and still takes both off the stack.
