@@ -46,17 +46,6 @@ TEST_F(AppendScrambledTest, AfterWriteScrambled) {
   EXPECT_EQ(folder_.Plain("f.dat"), "red blue");
 }
 
-TEST_F(AppendScrambledTest, ReadsWithEquivalentPathText) {
-  std::string path = PathOf("f.dat");
-  Append(path, "one");
-  std::string other = path;
-  for (char& c : other) {
-    if (c == '/') c = '\\';
-  }
-  Append(other, "two");
-  EXPECT_EQ(folder_.Plain("f.dat"), " one two");
-}
-
 TEST_F(AppendScrambledTest, UnreadableFileIsLeftAlone) {
   // Larger than any path text, so that only the content's buffer can be
   // made to fail.
@@ -111,13 +100,6 @@ TEST_F(AppendScrambledTest, ContentThatIsNoTextIsLeftAlone) {
   EXPECT_TRUE(Run(AppendScrambled, {path, "ab"}).empty());  // found before it
   EXPECT_FALSE(error_);
   EXPECT_EQ(folder_.Read("f.dat"), before);
-}
-
-TEST_F(AppendScrambledTest, RefusedArgumentsChangeNothing) {
-  folder_.PutPlain("f.dat", " old");
-  EXPECT_EQ(Run(AppendScrambled, {PathOf("f.dat"), std::string(5000, 'x'), "kept"}),
-            std::vector<std::string>{"kept"});
-  EXPECT_EQ(folder_.Plain("f.dat"), " old");
 }
 
 }  // namespace

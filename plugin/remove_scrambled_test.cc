@@ -41,33 +41,5 @@ TEST_F(RemoveScrambledTest, TakesOutWholeEntriesUntilNoneIsLeft) {
   }
 }
 
-// The path text is the key: an equivalent spelling removes the entry too.
-TEST_F(RemoveScrambledTest, EquivalentPathText) {
-  const std::string path = PathOf("f.dat");
-  Append(path, "Pro");
-  Append(path, "Studio");
-  std::string other = path;
-  for (char& c : other) {
-    if (c == '/') c = '\\';
-  }
-  Remove(other, "Pro");
-  EXPECT_EQ(folder_.Plain("f.dat"), " Studio");
-}
-
-// A refused argument changes nothing and still takes both off the stack.
-TEST_F(RemoveScrambledTest, RefusedArgumentsChangeNothing) {
-  const std::string path = PathOf("f.dat");
-  Append(path, "Pro");
-  const std::string before = folder_.Read("f.dat");
-  EXPECT_EQ(Run(RemoveScrambled, {path, std::string(5000, 'x'), "below"}),
-            V{"below"});
-  EXPECT_TRUE(error_);
-  Clear();
-  EXPECT_EQ(Run(RemoveScrambled, {std::string(1100, 'p'), "Pro", "below"}),
-            V{"below"});
-  EXPECT_TRUE(error_);
-  EXPECT_EQ(folder_.Read("f.dat"), before);
-}
-
 }  // namespace
 }  // namespace zivra

@@ -60,18 +60,10 @@ TEST_F(WriteScrambledTest, EmptyTextChangesNothing) {
   EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
 }
 
-TEST_F(WriteScrambledTest, ArgumentsThatDoNotFitAreRefused) {
-  folder_.Put("f.dat", "old");
-  const std::string path = PathOf("f.dat");
-  std::string long_path = PathOf(std::string(1100, 'p'));
-  EXPECT_EQ(Run(WriteScrambled, {path, std::string(4096, 't'), "kept"}),
-            std::vector<std::string>{"kept"});
-  Clear();
-  EXPECT_EQ(Run(WriteScrambled, {long_path, "text"}), std::vector<std::string>{});
-  EXPECT_EQ(folder_.Read("f.dat"), "old");
-  EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
-  // The longest that fit.
-  Write(path, std::string(4095, 't'));
+// The longest text that fits is written (error_flag_test.cc holds the
+// refusals of longer arguments).
+TEST_F(WriteScrambledTest, LongestTextFits) {
+  Write(PathOf("f.dat"), std::string(4095, 't'));
   EXPECT_EQ(folder_.Plain("f.dat"), std::string(4095, 't'));
 }
 
