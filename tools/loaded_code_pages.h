@@ -1,0 +1,28 @@
+// LoadedCodePage: each code page's table loaded once in a test program and
+// kept for every test of it that reads bytes as characters. Test-only.
+#ifndef ZIVRA_TOOLS_LOADED_CODE_PAGES_H_
+#define ZIVRA_TOOLS_LOADED_CODE_PAGES_H_
+
+#include <map>
+#include <memory>
+
+#include "tools/text_model.h"
+
+namespace zivra {
+
+// The loaded table of code_page (0: ASCII), or null where it is not
+// available.
+inline const Characters* LoadedCodePage(int code_page) {
+  static std::map<int, std::unique_ptr<Characters>> tables;
+  auto found = tables.find(code_page);
+  if (found == tables.end()) {
+    std::unique_ptr<Characters> table(new Characters);
+    if (!table->Load(code_page)) table.reset();
+    found = tables.emplace(code_page, std::move(table)).first;
+  }
+  return found->second.get();
+}
+
+}  // namespace zivra
+
+#endif  // ZIVRA_TOOLS_LOADED_CODE_PAGES_H_
