@@ -1,5 +1,7 @@
 #include "port/fake_env.h"
 
+#include "port/file_path.h"
+
 #include <stdlib.h>
 #include <string.h>
 #include <malloc.h>
@@ -16,6 +18,11 @@ size_t BlockSize(void* block) {
 #else
   return malloc_usable_size(block);
 #endif
+}
+
+// What a test sees of a path: its text, "" for none.
+const char* TextOf(const FilePath& path) {
+  return path.text() != nullptr ? path.text() : "";
 }
 
 }  // namespace
@@ -130,19 +137,25 @@ long FakeEnv::EnumSubkey(RegKey, uint32_t index, TextForm form, void* name,
 
 void FakeEnv::CloseKey(RegKey) { --open_keys; }
 
-PathKind FakeEnv::Kind(const char* path, int64_t* size) {
+bool FakeEnv::Resolve(const char* text, FilePath* path) {
+  return platform_->Resolve(text, path);
+}
+
+PathKind FakeEnv::StatusOf(const FilePath& path, int64_t* size) {
   // A folder's status, asked before folders are made, is no step on a file.
-  size_t length = strlen(path);
-  bool folder = length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/');
+  const char* text = TextOf(path);
+  size_t length = strlen(text);
+  bool folder =
+      length > 0 && (text[length - 1] == '\\' || text[length - 1] == '/');
   if (locks_held == 0 && !folder) ++unlocked_steps;
-  PathKind kind = platform_->Kind(path, size);
+  PathKind kind = platform_->StatusOf(path, size);
   if (override_status_size && kind == kFile && size != nullptr) {
     *size = status_size;
   }
   return kind;
 }
 
-File* FakeEnv::OpenRead(const char* path) {
+File* FakeEnv::OpenRead(const FilePath& path) {
   if (locks_held == 0) ++unlocked_steps;
   return fail_open_read ? Faked<File*>(nullptr) : platform_->OpenRead(path);
 }
@@ -176,24 +189,24 @@ bool FakeEnv::Close(File* file) {
   return closed;
 }
 
-void FakeEnv::MakeFolder(const char* path) {
-  folders_requested.push_back(path);
+void FakeEnv::MakeFolder(const FilePath& path) {
+  folders_requested.push_back(TextOf(path));
   if (make_folders && !Stopped()) {
     platform_->MakeFolder(path);
     Step();
   }
 }
 
-File* FakeEnv::CreateNew(const char* path) {
+File* FakeEnv::CreateNew(const FilePath& path) {
   if (locks_held == 0) ++unlocked_steps;
   if (fail_create_temp || Stopped()) return Faked<File*>(nullptr);
   File* file = platform_->CreateNew(path);
-  if (file != nullptr) temps_created.push_back(path);
+  if (file != nullptr) temps_created.push_back(TextOf(path));
   Step();
   return file;
 }
 
-bool FakeEnv::Rename(const char* from, const char* to) {
+bool FakeEnv::Rename(const FilePath& from, const FilePath& to) {
   if (locks_held == 0) ++unlocked_steps;
   if (fail_rename_at > 0 && --fail_rename_at == 0) return Faked(false);
   if (Stopped()) return Faked(false);
@@ -202,8 +215,8 @@ bool FakeEnv::Rename(const char* from, const char* to) {
   return renamed;
 }
 
-bool FakeEnv::Replace(const char* from, const char* target,
-                      const char* old_copy) {
+bool FakeEnv::Replace(const FilePath& from, const FilePath& target,
+                      const FilePath& old_copy) {
   if (locks_held == 0) ++unlocked_steps;
   ++replaces;
   if (fail_replace || Stopped()) return Faked(false);
@@ -221,7 +234,7 @@ bool FakeEnv::Replace(const char* from, const char* target,
       Step();
       return Faked(false);
   }
-  if (!two_step_replace || platform_->Kind(target, nullptr) == kMissing) {
+  if (!two_step_replace || platform_->StatusOf(target, nullptr) == kMissing) {
     bool replaced = platform_->Replace(from, target, old_copy);
     Step();
     return replaced;
@@ -239,7 +252,7 @@ bool FakeEnv::Replace(const char* from, const char* target,
   return true;
 }
 
-void FakeEnv::Remove(const char* path) {
+void FakeEnv::Remove(const FilePath& path) {
   if (Stopped()) return;
   platform_->Remove(path);
   Step();
@@ -259,18 +272,18 @@ void FakeEnv::NotePlatformError() {
   }
 }
 
-FileFailure FakeEnv::LookAtFile(const char* path) {
+FileFailure FakeEnv::LookAtFile(const FilePath& path) {
   return look_failure != kNoFailure ? look_failure
                                     : platform_->LookAtFile(path);
 }
 
-int64_t FakeEnv::FreeBytes(const char* path) {
+int64_t FakeEnv::FreeBytes(const FilePath& path) {
   return free_bytes >= -1 ? free_bytes : platform_->FreeBytes(path);
 }
 
 // Not a step: it changes what a power cut keeps, not what the disk shows.
-void FakeEnv::SyncFolder(const char* path) {
-  folders_synced.push_back(path);
+void FakeEnv::SyncFolder(const FilePath& path) {
+  folders_synced.push_back(TextOf(path));
   if (!Stopped()) platform_->SyncFolder(path);
 }
 
@@ -278,7 +291,7 @@ int32_t FakeEnv::NameLength(const char* name, int32_t length) {
   return platform_->NameLength(name, length);
 }
 
-FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {
+FileLock* FakeEnv::LockFile(const FilePath& path, int wait_ms) {
   lock_wait_ms = wait_ms;
   if (lock_times_out) {
     NotePlatformError();
@@ -287,7 +300,7 @@ FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {
   }
   FileLock* lock = platform_->LockFile(path, wait_ms);
   if (lock == nullptr) return nullptr;
-  locks_taken.push_back(path);
+  locks_taken.push_back(TextOf(path));
   ++live_locks[lock];
   ++locks_held;
   return lock;

@@ -69,22 +69,23 @@ class FakeEnv : public Env {
   // The module's platform, Windows, reads them, unless a test says not.
   bool ReadsDeviceNames() override { return reads_device_names; }
   bool reads_device_names = true;
-  PathKind Kind(const char* path, int64_t* size) override;
-  File* OpenRead(const char* path) override;
+  bool Resolve(const char* text, FilePath* path) override;
+  PathKind StatusOf(const FilePath& path, int64_t* size) override;
+  File* OpenRead(const FilePath& path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
   bool Sync(File* file) override;
   bool Close(File* file) override;
-  void MakeFolder(const char* path) override;
-  File* CreateNew(const char* path) override;
-  bool Rename(const char* from, const char* to) override;
-  bool Replace(const char* from, const char* target,
-               const char* old_copy) override;
-  void Remove(const char* path) override;
+  void MakeFolder(const FilePath& path) override;
+  File* CreateNew(const FilePath& path) override;
+  bool Rename(const FilePath& from, const FilePath& to) override;
+  bool Replace(const FilePath& from, const FilePath& target,
+               const FilePath& old_copy) override;
+  void Remove(const FilePath& path) override;
   // The cause of the last failure, faked or the platform's.
   FileError LastFileError() override;
-  FileFailure LookAtFile(const char* path) override;
-  int64_t FreeBytes(const char* path) override;
+  FileFailure LookAtFile(const FilePath& path) override;
+  int64_t FreeBytes(const FilePath& path) override;
   // What LookAtFile answers for every file, unless kNoFailure: the
   // platform's answer.
   FileFailure look_failure = kNoFailure;
@@ -92,7 +93,7 @@ class FakeEnv : public Env {
   int64_t free_bytes = -2;
   // What a failure that this Env fakes gives as its cause.
   FileError fault = {kFailOther, 0};
-  void SyncFolder(const char* path) override;
+  void SyncFolder(const FilePath& path) override;
   int32_t NameLength(const char* name, int32_t length) override;
   bool override_status_size = false;
   int64_t status_size = 0;
@@ -130,7 +131,7 @@ class FakeEnv : public Env {
   int replaces = 0;
 
   // --- file locks: the platform's own, counted and checked, or a timeout
-  FileLock* LockFile(const char* path, int wait_ms) override;
+  FileLock* LockFile(const FilePath& path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
   bool lock_times_out = false;  // LockFile gives null at once
   std::vector<std::string> locks_taken;  // paths, in order

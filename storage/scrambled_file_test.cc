@@ -8,6 +8,7 @@
 #include "port/cpu.h"
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/scrambled_folder.h"
 #include "storage/scrambled_list.h"
 
