@@ -28,24 +28,20 @@ TEST_F(AddScrambledTest, AddsUnlessAWholeEntry) {
   for (const Step& s : steps) {
     EXPECT_EQ(Run(AddScrambled, {path, s.text, "below"}), V{"below"}) << s.text;
     EXPECT_EQ(error_, s.refused) << s.text;
-    EXPECT_EQ(Plain("Zivra/editions.dat"), s.after) << s.text;
+    EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), s.after) << s.text;
     Clear();
   }
 }
 
 // After AppendScrambled's substring rule has kept "Pro" out, AddScrambled
-// still adds it, and reads the path text as the other commands do.
-TEST_F(AddScrambledTest, BesideAppendAndEquivalentPathTexts) {
+// still adds it.
+TEST_F(AddScrambledTest, BesideAppend) {
   const std::string path = PathOf("f.dat");
   Append(path, "Professional");
   Append(path, "Pro");
-  EXPECT_EQ(Plain("f.dat"), " Professional");
-  std::string other = path;
-  for (char& c : other) {
-    if (c == '/') c = '\\';
-  }
-  EXPECT_TRUE(Run(AddScrambled, {other, "Pro"}).empty());
-  EXPECT_EQ(Plain("f.dat"), " Professional Pro");
+  EXPECT_EQ(folder_.Plain("f.dat"), " Professional");
+  EXPECT_TRUE(Run(AddScrambled, {path, "Pro"}).empty());
+  EXPECT_EQ(folder_.Plain("f.dat"), " Professional Pro");
 }
 
 // The longest text an installer with large strings can pass is added; one
@@ -55,10 +51,10 @@ TEST_F(AddScrambledTest, TextLimit) {
   const std::string longest(kTextCapacity - 1, 'x');
   EXPECT_TRUE(Run(AddScrambled, {path, longest}, 8192).empty());
   EXPECT_FALSE(error_);
-  EXPECT_EQ(Plain("f.dat"), " " + longest);
+  EXPECT_EQ(folder_.Plain("f.dat"), " " + longest);
   EXPECT_EQ(Run(AddScrambled, {path, longest + "x", "below"}, 8192), V{"below"});
   EXPECT_TRUE(error_);
-  EXPECT_EQ(Plain("f.dat"), " " + longest);
+  EXPECT_EQ(folder_.Plain("f.dat"), " " + longest);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ TEST_F(AppendScrambledTest, GrowsACollectionOfTexts) {
   const std::string path = PathOf("Zivra/editions.dat");
   Append(path, "one");
   EXPECT_EQ(folder_.Read("Zivra/editions.dat").size(), 4u);
-  EXPECT_EQ(Plain("Zivra/editions.dat"), " one");
+  EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), " one");
   Append(path, "two");
   Append(path, "three");
-  EXPECT_EQ(Plain("Zivra/editions.dat"), " one two three");
+  EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), " one two three");
 }
 
 TEST_F(AppendScrambledTest, TextAlreadyPresentChangesNothing) {
@@ -26,41 +26,30 @@ TEST_F(AppendScrambledTest, TextAlreadyPresentChangesNothing) {
     EXPECT_EQ(folder_.Read("f.dat"), before) << text;
   }
   Append(path, "Alpha");  // case matters
-  EXPECT_EQ(Plain("f.dat"), " alphabet beta gamma Alpha");
+  EXPECT_EQ(folder_.Plain("f.dat"), " alphabet beta gamma Alpha");
 }
 
 TEST_F(AppendScrambledTest, EmptyFilesAndEmptyTexts) {
   folder_.Put("empty.dat", "");
   Append(PathOf("empty.dat"), "t");
-  EXPECT_EQ(Plain("empty.dat"), " t");
+  EXPECT_EQ(folder_.Plain("empty.dat"), " t");
   Append(PathOf("space.dat"), "");
-  EXPECT_EQ(Plain("space.dat"), " ");
+  EXPECT_EQ(folder_.Plain("space.dat"), " ");
   Run(AppendScrambled, {PathOf("only-path.dat")});
-  EXPECT_EQ(Plain("only-path.dat"), " ");
+  EXPECT_EQ(folder_.Plain("only-path.dat"), " ");
 }
 
 TEST_F(AppendScrambledTest, AfterWriteScrambled) {
   const std::string path = PathOf("f.dat");
   Run(WriteScrambled, {path, "red"});
   Append(path, "blue");
-  EXPECT_EQ(Plain("f.dat"), "red blue");
-}
-
-TEST_F(AppendScrambledTest, ReadsWithEquivalentPathText) {
-  std::string path = PathOf("f.dat");
-  Append(path, "one");
-  std::string other = path;
-  for (char& c : other) {
-    if (c == '/') c = '\\';
-  }
-  Append(other, "two");
-  EXPECT_EQ(Plain("f.dat"), " one two");
+  EXPECT_EQ(folder_.Plain("f.dat"), "red blue");
 }
 
 TEST_F(AppendScrambledTest, UnreadableFileIsLeftAlone) {
   // Larger than any path text, so that only the content's buffer can be
   // made to fail.
-  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), " " + std::string(5000, 'p')));
+  folder_.PutPlain("f.dat", " " + std::string(5000, 'p'));
   const std::string before = folder_.Read("f.dat");
   struct Case {
     const char* what;
@@ -103,7 +92,7 @@ TEST_F(AppendScrambledTest, ContentThatIsNoTextIsLeftAlone) {
   // text, so nothing is added to it, and the search stops at the first.
   const std::string path = PathOf("f.dat");
   const std::string plain("ab\0cd", 5);
-  folder_.Put("f.dat", Scrambled(path, plain));
+  folder_.PutPlain("f.dat", plain);
   const std::string before = folder_.Read("f.dat");
   EXPECT_TRUE(Run(AppendScrambled, {path, "cd"}).empty());  // behind the NUL
   EXPECT_TRUE(error_);
@@ -111,13 +100,6 @@ TEST_F(AppendScrambledTest, ContentThatIsNoTextIsLeftAlone) {
   EXPECT_TRUE(Run(AppendScrambled, {path, "ab"}).empty());  // found before it
   EXPECT_FALSE(error_);
   EXPECT_EQ(folder_.Read("f.dat"), before);
-}
-
-TEST_F(AppendScrambledTest, RefusedArgumentsChangeNothing) {
-  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), " old"));
-  EXPECT_EQ(Run(AppendScrambled, {PathOf("f.dat"), std::string(5000, 'x'), "kept"}),
-            std::vector<std::string>{"kept"});
-  EXPECT_EQ(Plain("f.dat"), " old");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(CodePageTest, EntryWithoutExactFormChangesNothing) {
     Use(code_page);
     U entry = code_page == 932 ? U(ZIVRA_WIDE("Pr\u00e9")) : U(ZIVRA_WIDE("Pr\u6f22"));
     const std::string path = PathOf("f.dat");
-    folder_.Put("f.dat", Scrambled(path, " Pro Pr?"));
+    folder_.PutPlain("f.dat", " Pro Pr?");
     const std::string before = folder_.Read("f.dat");
     for (Command command : {AddScrambled, RemoveScrambled}) {
       PushUnits(entry);
@@ -148,7 +148,7 @@ TEST_F(CodePageTest, ReadContentIsConvertedExactlyOrRefused) {
     Use(code_page);
     for (const Case& c : cases) {
       if (c.code_page != code_page) continue;
-      folder_.Put("f.dat", Scrambled(PathOf("f.dat"), c.plain));
+      folder_.PutPlain("f.dat", c.plain);
       Push({PathOf("f.dat")});
       Call(ReadScrambled);
       ASSERT_NE(top_, nullptr);
@@ -164,7 +164,7 @@ TEST_F(CodePageTest, ContentLimitCountsUnits) {
     if (code_page != 932) continue;
     Use(code_page);
     // Six bytes, three units: fits a string of four units.
-    folder_.Put("f.dat", Scrambled(PathOf("f.dat"), "\x83\x5c\x83\x74\x83\x67"));
+    folder_.PutPlain("f.dat", "\x83\x5c\x83\x74\x83\x67");
     Push({PathOf("f.dat")});
     Call(ReadScrambled, 4);
     ASSERT_NE(top_, nullptr);

@@ -1,5 +1,5 @@
 // Runs the writing commands as an installer would, on files in a fresh test
-// folder, and reads the files back through the scrambler.
+// folder, which puts and reads their plain contents.
 #ifndef ZIVRA_PLUGIN_COMMAND_FIXTURE_H_
 #define ZIVRA_PLUGIN_COMMAND_FIXTURE_H_
 
@@ -8,8 +8,7 @@
 
 #include "plugin/commands.h"
 #include "plugin/stack_fixture.h"
-#include "port/test_folder.h"
-#include "scramble/scramble.h"
+#include "storage/scrambled_folder.h"
 
 namespace zivra {
 
@@ -44,22 +43,7 @@ class CommandFixture : public StackFixture {
   // The path text of name inside the test folder.
   std::string PathOf(const std::string& name) { return folder_.Path(name); }
 
-  static std::string Scrambled(const std::string& path_text,
-                               std::string bytes) {
-    String key(path_text.c_str());
-    Scramble(key, bytes.empty() ? nullptr : &bytes[0],
-             static_cast<int32_t>(bytes.size()));
-    return bytes;
-  }
-  // The plain content of a file, read with the key of path_text.
-  std::string Plain(const std::string& name, const std::string& path_text) {
-    return Scrambled(path_text, folder_.Read(name));
-  }
-  std::string Plain(const std::string& name) {
-    return Plain(name, PathOf(name));
-  }
-
-  TestFolder folder_;
+  ScrambledFolder folder_;
 };
 
 }  // namespace zivra

@@ -106,7 +106,7 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
          // million.
          std::string list;
          for (int i = 0; i < 4; ++i) list += " Pro Studio Max Home Ultimate";
-         folder_.Put("list.dat", Scrambled("C:\\other\\list.dat", list));
+         folder_.Put("list.dat", ScrambledFolder::Scrambled("C:\\other\\list.dat", list));
        }, list, "Max",
        "garbled: the content of " + list +
            " is no text under this path text: most likely the file of "
@@ -120,7 +120,7 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
          env_.free_bytes = 10;
        }, list, "Max", ""},
       {"a copy beside a missing file stays", [this] {
-         folder_.Put("list.dat.zvrnew", Scrambled(PathOf("list.dat"), "Pro"));
+         folder_.Put("list.dat.zvrnew", ScrambledFolder::Scrambled(PathOf("list.dat"), "Pro"));
        }, list, "Max", ""},
       {"a PATH too long", none, std::string(1024, 'p'), "Pro",
        "toolong: PATH is longer than 1023 bytes"},

@@ -1,5 +1,6 @@
 // What each command tells the script through the installer's error flag:
 // one row per situation, over the stand-in platform.
+#include <algorithm>
 #include <functional>
 
 #include "plugin/command_fixture.h"
@@ -12,21 +13,24 @@ class ErrorFlagTest : public CommandFixture {
   using CommandFixture::Command;
   using CommandFixture::folder_;
   using CommandFixture::PathOf;
-  using CommandFixture::Scrambled;
 };
 
 // A file listing " one two".
 void Listed(ErrorFlagTest* t, FakeEnv*) {
-  t->folder_.Put("f.dat", ErrorFlagTest::Scrambled(t->PathOf("f.dat"), " one two"));
+  t->folder_.PutPlain("f.dat", " one two");
 }
 
 struct Outcome {
   const char* situation;
   std::function<void(ErrorFlagTest*, FakeEnv*)> setup;
   ErrorFlagTest::Command command;
-  std::vector<std::string> args;  // "@name" stands for the test file's path
+  // "@name" stands for name's path in the test folder, "%name" for the same
+  // with every slash a backslash; a leading backslash puts the folder's path
+  // before the argument.
+  std::vector<std::string> args;
   bool error;
   std::vector<std::string> left;  // what the command leaves on the stack
+  const char* after = nullptr;    // f.dat's plain content then, if given
 };
 
 TEST_F(ErrorFlagTest, EveryOutcome) {
@@ -38,7 +42,10 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
       {"write over a file", listed, WriteScrambled, {"@f.dat", "red"}, false, {}},
       {"write an empty text", listed, WriteScrambled, {"@f.dat", ""}, true, {}},
       {"write with only a path", listed, WriteScrambled, {"@f.dat"}, true, {}},
-      {"write a refused text", listed, WriteScrambled, {"@f.dat", big}, true, {}},
+      {"write a refused text", listed, WriteScrambled, {"@f.dat", big, "below"},
+       true, {"below"}},
+      {"write with a refused path", listed, WriteScrambled,
+       {"@" + std::string(1100, 'p'), "red", "below"}, true, {"below"}},
       {"write below a file of a folder's name",
        [](ErrorFlagTest* t, FakeEnv*) { t->folder_.Put("sub", "a file"); },
        WriteScrambled, {"@sub/f.dat", "red"}, true, {}},
@@ -55,7 +62,10 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
       {"append whose write fails",
        [](ErrorFlagTest* t, FakeEnv* e) { Listed(t, e); e->fail_sync = true; },
        AppendScrambled, {"@f.dat", "three"}, true, {}},
-      {"append a refused text", listed, AppendScrambled, {"@f.dat", big}, true, {}},
+      {"append a refused text", listed, AppendScrambled, {"@f.dat", big, "below"},
+       true, {"below"}},
+      {"append by an equivalent path text", listed, AppendScrambled,
+       {"%f.dat", "three"}, false, {}, " one two three"},
       {"append below a file of a folder's name",
        [](ErrorFlagTest* t, FakeEnv*) { t->folder_.Put("sub", "a file"); },
        AppendScrambled, {"@sub/f.dat", "red"}, true, {}},
@@ -68,6 +78,8 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
       {"add a text that begins with a space", listed, AddScrambled,
        {"@f.dat", " three"}, true, {}},
       {"add a refused text", listed, AddScrambled, {"@f.dat", big}, true, {}},
+      {"add by an equivalent path text", listed, AddScrambled,
+       {"%f.dat", "on"}, false, {}, " one two on"},
       {"add to an unreadable file",
        [](ErrorFlagTest* t, FakeEnv* e) { Listed(t, e); e->fail_open_read = true; },
        AddScrambled, {"@f.dat", "three"}, true, {}},
@@ -85,7 +97,12 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
       {"remove an empty text", listed, RemoveScrambled, {"@f.dat", ""}, true, {}},
       {"remove a text that ends in a space", listed, RemoveScrambled,
        {"@f.dat", "one "}, true, {}},
-      {"remove a refused text", listed, RemoveScrambled, {"@f.dat", big}, true, {}},
+      {"remove a refused text", listed, RemoveScrambled, {"@f.dat", big, "below"},
+       true, {"below"}},
+      {"remove with a refused path", listed, RemoveScrambled,
+       {std::string(1100, 'p'), "one", "below"}, true, {"below"}},
+      {"remove by an equivalent path text", listed, RemoveScrambled,
+       {"%f.dat", "one", "below"}, false, {"below"}, " two"},
       {"remove with only a path", listed, RemoveScrambled, {"@f.dat"}, true, {}},
       {"remove from an unreadable file",
        [](ErrorFlagTest* t, FakeEnv* e) { Listed(t, e); e->fail_open_read = true; },
@@ -94,13 +111,15 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
        [](ErrorFlagTest* t, FakeEnv* e) { Listed(t, e); e->fail_replace = true; },
        RemoveScrambled, {"@f.dat", "one"}, true, {}},
       {"read", listed, ReadScrambled, {"@f.dat"}, false, {" one two"}},
+      {"read by an equivalent path text", listed, ReadScrambled,
+       {"\\f.dat", "below"}, false, {" one two", "below"}},
       {"read a missing file", none, ReadScrambled, {"@f.dat", "kept"}, true, {"", "kept"}},
       {"read an unreadable file",
        [](ErrorFlagTest* t, FakeEnv* e) { Listed(t, e); e->fail_open_read = true; },
        ReadScrambled, {"@f.dat"}, true, {""}},
       {"read a content holding a NUL",
        [](ErrorFlagTest* t, FakeEnv*) {
-         t->folder_.Put("f.dat", Scrambled(t->PathOf("f.dat"), std::string("a\0b", 3)));
+         t->folder_.PutPlain("f.dat", std::string("a\0b", 3));
        },
        ReadScrambled, {"@f.dat"}, true, {""}},
       {"read with a refused path", listed, ReadScrambled,
@@ -134,12 +153,20 @@ TEST_F(ErrorFlagTest, EveryOutcome) {
     o.setup(this, &env_);
     std::vector<std::string> args;
     for (const std::string& a : o.args) {
-      args.push_back(a[0] == '@' ? PathOf(a.substr(1)) : a);
+      std::string arg = a;
+      if (a[0] == '@' || a[0] == '%') arg = PathOf(a.substr(1));
+      if (a[0] == '%') std::replace(arg.begin(), arg.end(), '/', '\\');
+      if (a[0] == '\\') arg = PathOf("") + a;
+      args.push_back(arg);
     }
     const std::vector<std::string> before = folder_.List();
     const std::string content = folder_.Exists("f.dat") ? folder_.Read("f.dat") : "";
     EXPECT_EQ(Run(o.command, args, 8192), o.left);
     EXPECT_EQ(error_, o.error);
+    EXPECT_EQ(env_.live_heap_bytes, 0u) << "every buffer released";
+    if (o.after != nullptr) {
+      EXPECT_EQ(folder_.Plain("f.dat"), o.after);
+    }
     if (o.error) {
       EXPECT_EQ(folder_.List(), before) << "a failed command changes nothing";
       if (folder_.Exists("f.dat")) {
@@ -164,7 +191,7 @@ TEST_F(ErrorFlagTest, NeverClearedAndNotNeeded) {
   Push({PathOf("f.dat"), ""});
   WriteScrambled(nullptr, kStringSize, nullptr, &top_, &no_flags);
   EXPECT_TRUE(Texts().empty());
-  EXPECT_EQ(Plain("f.dat"), "red");
+  EXPECT_EQ(folder_.Plain("f.dat"), "red");
 }
 
 }  // namespace

@@ -12,14 +12,9 @@
 namespace zivra {
 namespace {
 
-class OutOfMemoryTest : public CommandFixture {
- protected:
-  // Every file below the test folder, with its bytes. The folders on the
-  // path are made before the file is locked, so a failure may leave them.
-  std::map<std::string, std::string> Snapshot() const {
-    return folder_.Snapshot();
-  }
-};
+// The folders on the path are made before the file is locked, so a failure
+// may leave them: the snapshots hold the files only.
+class OutOfMemoryTest : public CommandFixture {};
 
 TEST_F(OutOfMemoryTest, EveryCommand) {
   struct Case {
@@ -59,23 +54,23 @@ TEST_F(OutOfMemoryTest, EveryCommand) {
     ForEachFailingAllocation(env_, [&](int k) {
       std::filesystem::remove_all(PathOf("d"));
       if (c.existing != nullptr) {
-        folder_.Put("d/f.dat", Scrambled(path, c.existing));
+        folder_.PutPlain("d/f.dat", c.existing);
       }
-      auto before = Snapshot();
+      auto before = folder_.Snapshot();
       Push(args);
       env_.fail_malloc_at = k;
       std::vector<std::string> left = Call(c.command);
       bool failed = Disarm(env_);
       if (failed) {
         EXPECT_TRUE(error_) << c.what << ", allocation " << k;
-        EXPECT_EQ(Snapshot(), before) << c.what << ", allocation " << k;
+        EXPECT_EQ(folder_.Snapshot(), before) << c.what << ", allocation " << k;
         // ReadScrambled and QueryEditions still push their one entry.
         EXPECT_EQ(left.size(), c.left.size()) << c.what << ", allocation " << k;
       } else {
         EXPECT_FALSE(error_) << c.what;
         EXPECT_EQ(left, c.left) << c.what;
         if (c.after != nullptr) {
-          EXPECT_EQ(Plain("d/f.dat"), c.after) << c.what;
+          EXPECT_EQ(folder_.Plain("d/f.dat"), c.after) << c.what;
         }
       }
       Clear();
@@ -88,7 +83,7 @@ TEST_F(OutOfMemoryTest, EveryCommand) {
 // Without global memory for the answer's entry the script would pop
 // another entry in its place: the command must fail.
 TEST_F(OutOfMemoryTest, NoGlobalMemoryForTheAnswer) {
-  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), " Pro"));
+  folder_.PutPlain("f.dat", " Pro");
   env_.AddSubkey("ZivraPro");
   struct Case {
     const char* what;

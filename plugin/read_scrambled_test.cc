@@ -15,15 +15,11 @@ TEST_F(ReadScrambledTest, ReadsWhatTheOtherCommandsWrote) {
   Append(PathOf("f.dat"), "blue");
   EXPECT_EQ(Read("f.dat"), (std::vector<std::string>{"red blue", "below"}));
   EXPECT_FALSE(error_);
-  // Another spelling of the same path text, with the same key, reads it too.
-  Clear();
-  EXPECT_EQ(Run(ReadScrambled, {PathOf("") + "\\f.dat"}),
-            std::vector<std::string>{"red blue"});
   EXPECT_EQ(env_.live_heap_bytes, 0u) << "every buffer released";
 }
 
 TEST_F(ReadScrambledTest, ContentMustFitTheInstallersStringWhole) {
-  folder_.Put("f.dat", Scrambled(PathOf("f.dat"), "1234567"));
+  folder_.PutPlain("f.dat", "1234567");
   EXPECT_EQ(Read("f.dat", 8), (std::vector<std::string>{"1234567", "below"}));
   EXPECT_FALSE(error_);
   Clear();

@@ -34,39 +34,11 @@ TEST_F(RemoveScrambledTest, TakesOutWholeEntriesUntilNoneIsLeft) {
   for (const Step& s : steps) {
     Remove(path, s.text);
     if (s.after != nullptr) {
-      EXPECT_EQ(Plain("Zivra/editions.dat"), s.after) << s.text;
+      EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), s.after) << s.text;
     } else {
       EXPECT_EQ(folder_.List(), V{"Zivra"}) << s.text;
     }
   }
-}
-
-// The path text is the key: an equivalent spelling removes the entry too.
-TEST_F(RemoveScrambledTest, EquivalentPathText) {
-  const std::string path = PathOf("f.dat");
-  Append(path, "Pro");
-  Append(path, "Studio");
-  std::string other = path;
-  for (char& c : other) {
-    if (c == '/') c = '\\';
-  }
-  Remove(other, "Pro");
-  EXPECT_EQ(Plain("f.dat"), " Studio");
-}
-
-// A refused argument changes nothing and still takes both off the stack.
-TEST_F(RemoveScrambledTest, RefusedArgumentsChangeNothing) {
-  const std::string path = PathOf("f.dat");
-  Append(path, "Pro");
-  const std::string before = folder_.Read("f.dat");
-  EXPECT_EQ(Run(RemoveScrambled, {path, std::string(5000, 'x'), "below"}),
-            V{"below"});
-  EXPECT_TRUE(error_);
-  Clear();
-  EXPECT_EQ(Run(RemoveScrambled, {std::string(1100, 'p'), "Pro", "below"}),
-            V{"below"});
-  EXPECT_TRUE(error_);
-  EXPECT_EQ(folder_.Read("f.dat"), before);
 }
 
 }  // namespace

@@ -10,15 +10,15 @@ TEST_F(WriteScrambledTest, StoresTextScrambledUnderPath) {
   std::string file = folder_.Read("Zivra/editions.dat");
   EXPECT_EQ(file.size(), 3u);
   EXPECT_NE(file, "Pro");
-  EXPECT_EQ(Plain("Zivra/editions.dat"), "Pro");
-  EXPECT_EQ(file, Scrambled(PathOf("Zivra/editions.dat"), "Pro"));
+  EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), "Pro");
+  EXPECT_EQ(file, ScrambledFolder::Scrambled(PathOf("Zivra/editions.dat"), "Pro"));
 }
 
 TEST_F(WriteScrambledTest, SameTextSameBytesAndShorterReplaces) {
   const std::string path = PathOf("f.dat");
   Write(path, "a longer first text");
   Write(path, "short");
-  EXPECT_EQ(Plain("f.dat"), "short");
+  EXPECT_EQ(folder_.Plain("f.dat"), "short");
   std::string once = folder_.Read("f.dat");
   Write(path, "short");
   EXPECT_EQ(folder_.Read("f.dat"), once);
@@ -31,7 +31,7 @@ TEST_F(WriteScrambledTest, PathsWithTheSameKeyGiveTheSameBytes) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
   EXPECT_EQ(PathKey(String(upper.c_str())), PathKey(String(PathOf("lower.dat").c_str())));
-  EXPECT_EQ(folder_.Read("lower.dat"), Scrambled(upper, "text"));
+  EXPECT_EQ(folder_.Read("lower.dat"), ScrambledFolder::Scrambled(upper, "text"));
 }
 
 TEST_F(WriteScrambledTest, ScrambledBytesMayBeZero) {
@@ -42,13 +42,13 @@ TEST_F(WriteScrambledTest, ScrambledBytesMayBeZero) {
   std::string name, text;
   for (char c = 'a'; c <= 'z' && (text.empty() || text[0] < 0x20 || text[0] > 0x7e); ++c) {
     name = std::string(1, c) + ".dat";
-    text = Scrambled(PathOf(name), std::string(1, '\0')) + "bc";
+    text = ScrambledFolder::Scrambled(PathOf(name), std::string(1, '\0')) + "bc";
   }
   ASSERT_TRUE(text[0] >= 0x20 && text[0] <= 0x7e);
   Write(PathOf(name), text);
   EXPECT_EQ(folder_.Read(name).size(), 3u);
   EXPECT_EQ(folder_.Read(name)[0], '\0');
-  EXPECT_EQ(Plain(name), text);
+  EXPECT_EQ(folder_.Plain(name), text);
 }
 
 TEST_F(WriteScrambledTest, EmptyTextChangesNothing) {
@@ -60,19 +60,11 @@ TEST_F(WriteScrambledTest, EmptyTextChangesNothing) {
   EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
 }
 
-TEST_F(WriteScrambledTest, ArgumentsThatDoNotFitAreRefused) {
-  folder_.Put("f.dat", "old");
-  const std::string path = PathOf("f.dat");
-  std::string long_path = PathOf(std::string(1100, 'p'));
-  EXPECT_EQ(Run(WriteScrambled, {path, std::string(4096, 't'), "kept"}),
-            std::vector<std::string>{"kept"});
-  Clear();
-  EXPECT_EQ(Run(WriteScrambled, {long_path, "text"}), std::vector<std::string>{});
-  EXPECT_EQ(folder_.Read("f.dat"), "old");
-  EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
-  // The longest that fit.
-  Write(path, std::string(4095, 't'));
-  EXPECT_EQ(Plain("f.dat"), std::string(4095, 't'));
+// The longest text that fits is written (error_flag_test.cc holds the
+// refusals of longer arguments).
+TEST_F(WriteScrambledTest, LongestTextFits) {
+  Write(PathOf("f.dat"), std::string(4095, 't'));
+  EXPECT_EQ(folder_.Plain("f.dat"), std::string(4095, 't'));
 }
 
 TEST_F(WriteScrambledTest, EmptyAndNullStacks) {

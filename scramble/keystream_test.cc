@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/keystream_reference.h"
 #include "gtest/gtest.h"
 #include "port/cpu.h"
 #include "scramble/jump.h"
@@ -15,16 +16,13 @@
 namespace zivra {
 namespace {
 
-// The keystream by its definition: byte k is byte k mod 4 of the generator's
-// output k div 4, least significant first.
-std::vector<unsigned char> Serial(MotherRandom random, size_t count) {
-  std::vector<unsigned char> bytes(count);
-  uint32_t a = 0;
-  for (size_t k = 0; k < count; ++k) {
-    if (k % 4 == 0) a = random.Next();
-    bytes[k] = static_cast<unsigned char>(a >> (8 * (k % 4)));
-  }
-  return bytes;
+// The keystream by its definition, from random's state on.
+std::vector<unsigned char> Serial(const MotherRandom& random, size_t count) {
+  const std::string bytes = reference::Keystream(
+      reference::Mother(random.x0, random.x1, random.x2, random.x3,
+                        random.carry),
+      count);
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // The first byte where two buffers differ, or -1.

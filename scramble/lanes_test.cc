@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/keystream_reference.h"
 #include "gtest/gtest.h"
 #include "scramble/avx2_lanes.h"
 #include "scramble/mother_random.h"
@@ -23,13 +24,9 @@ class LanesTest : public ::testing::TestWithParam<LaneKind> {
 
 // The serial keystream of a generator seeded with seed, words words long.
 std::vector<unsigned char> Serial(uint32_t seed, int32_t words) {
-  MotherRandom random(seed);
-  std::vector<unsigned char> bytes(4 * static_cast<size_t>(words));
-  for (size_t i = 0; i < bytes.size(); i += 4) {
-    uint32_t a = random.Next();
-    for (int j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(a >> (8 * j));
-  }
-  return bytes;
+  const std::string bytes = reference::Keystream(
+      reference::Mother(seed), 4 * static_cast<size_t>(words));
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // From no words to a few rounds of every lane, the smallest stretches

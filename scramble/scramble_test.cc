@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/keystream_reference.h"
 #include "gtest/gtest.h"
 #include "port/fake_env.h"
 #include "scramble/mother_random.h"
@@ -89,15 +90,11 @@ TEST(ScrambleTest, PublishedVectors) {
 TEST(ScrambleTest, KeystreamLayout) {
   // Byte k is byte k mod 4 of output k div 4 + 1, least significant first;
   // five bytes draw two outputs.
-  String path("C:\\Zivra\\f.dat");
-  MotherRandom random(PathKey(path));
-  uint32_t first = random.Next(), second = random.Next();
+  const char path[] = "C:\\Zivra\\f.dat";
   char bytes[5] = {0, 0, 0, 0, 0};
-  Scramble(path, bytes, 5);
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(static_cast<unsigned char>(bytes[k]), (first >> (8 * k)) & 0xFF);
-  }
-  EXPECT_EQ(static_cast<unsigned char>(bytes[4]), second & 0xFF);
+  Scramble(String(path), bytes, 5);
+  EXPECT_EQ(std::string(bytes, 5),
+            reference::Scramble(path, std::string(5, '\0')));
 }
 
 TEST(ScrambleTest, PrefixesAndEquivalentPaths) {
@@ -134,17 +131,10 @@ TEST(ScrambleTest, AllocatesNothing) {
 
 // count bytes of the keystream of path from byte offset from, by stepping.
 std::vector<unsigned char> KeystreamOf(const String& path, uint64_t from, size_t count) {
-  MotherRandom random(PathKey(path));
-  for (uint64_t k = 0; k < from / 4; ++k) random.Next();
-  size_t within = static_cast<size_t>(from % 4);
-  std::vector<unsigned char> bytes(count + within + 4);
-  for (size_t k = 0; k < count + within; k += 4) {
-    uint32_t a = random.Next();
-    for (int j = 0; j < 4; ++j) bytes[k + j] = static_cast<unsigned char>(a >> (8 * j));
-  }
-  bytes.erase(bytes.begin(), bytes.begin() + within);
-  bytes.resize(count);
-  return bytes;
+  const std::string bytes = reference::Scramble(
+      std::string(path.data, static_cast<size_t>(path.length)),
+      std::string(count, '\0'), from);
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // A plain content that is not all one byte, so that an XOR and a store

@@ -13,9 +13,8 @@
 
 #include "gtest/gtest.h"
 #include "port/fake_env.h"
-#include "port/test_folder.h"
-#include "scramble/scramble.h"
 #include "storage/scrambled_file.h"
+#include "storage/scrambled_folder.h"
 #include "storage/scrambled_list.h"
 
 namespace zivra {
@@ -82,17 +81,12 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
   std::string Path() const { return folder_.Path(kTarget); }
   String Key() const { return String(Path().c_str()); }
 
-  std::string Scrambled(std::string bytes) const {
-    Scramble(Key(), &bytes[0], static_cast<int32_t>(bytes.size()));
-    return bytes;
-  }
-
   // What every reader takes for the content: the file in place, else its
   // complete copy, else its old copy.
   std::string View(const Files& files) const {
     for (const char* suffix : {"", ".zvrnew", ".zvrold"}) {
       auto it = files.find(std::string(kTarget) + suffix);
-      if (it != files.end()) return Scrambled(it->second);
+      if (it != files.end()) return ScrambledFolder::Scrambled(Path(), it->second);
     }
     return kMissing;
   }
@@ -169,7 +163,7 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
       for (const Mode& mode : kModes) {
         for (int stop = mode.stops ? 1 : 0;; ++stop) {
           folder_.Empty();
-          if (append) folder_.Put(kTarget, Scrambled("Pro Studio"));
+          if (append) folder_.PutPlain(kTarget, "Pro Studio");
           int steps;
           {
             FakeEnv env;
@@ -192,7 +186,7 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
     return states;
   }
 
-  TestFolder folder_;
+  ScrambledFolder folder_;
 };
 
 std::string Names(const Files& files) {

@@ -7,9 +7,8 @@
 #include "gtest/gtest.h"
 #include "port/fake_env.h"
 #include "port/file_path.h"
-#include "port/test_folder.h"
-#include "scramble/scramble.h"
 #include "storage/scrambled_file.h"
+#include "storage/scrambled_folder.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -22,11 +21,6 @@ typedef std::map<std::string, std::string> Files;
 class RecoveryTest : public ::testing::Test {
  protected:
   std::string Path() const { return folder_.Path("f.dat"); }
-  std::string Scrambled(std::string plain) const {
-    Scramble(String(Path().c_str()), &plain[0],
-             static_cast<int32_t>(plain.size()));
-    return plain;
-  }
   AppendOutcome Append(const std::string& text) {
     return AppendScrambledFile(String(Path().c_str()), Path().c_str(),
                                String(text.c_str()));
@@ -39,9 +33,9 @@ class RecoveryTest : public ::testing::Test {
     plain->assign(content.data, static_cast<size_t>(content.length));
     return ok;
   }
-  std::string Plain() const { return Scrambled(folder_.Read("f.dat")); }
+  std::string Plain() const { return folder_.Plain("f.dat"); }
 
-  TestFolder folder_;
+  ScrambledFolder folder_;
 };
 
 // The list's whole new content under the complete copy's name and no file,
@@ -57,7 +51,7 @@ TEST_F(RecoveryTest, VanishedFileIsPutBackByEveryCommand) {
   };
   for (const Case& c : cases) {
     folder_.Empty();
-    folder_.Put("f.dat.zvrnew", Scrambled("Pro Studio"));
+    folder_.Put("f.dat.zvrnew", ScrambledFolder::Scrambled(Path(), "Pro Studio"));
     FakeEnv env;
     std::string command = c.command;
     if (command == "append") {
@@ -84,7 +78,7 @@ TEST_F(RecoveryTest, AppendStoppedAfterEachStep) {
       std::string where = std::string(two_step ? "two-step" : "rename") +
                           " replace, stop after step " + std::to_string(stop);
       folder_.Empty();
-      folder_.Put("f.dat", Scrambled("Pro Studio"));
+      folder_.PutPlain("f.dat", "Pro Studio");
       int steps;
       {
         FakeEnv env;

@@ -8,9 +8,8 @@
 #include "port/cpu.h"
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
-#include "port/test_folder.h"
-#include "scramble/scramble.h"
 #include "storage/scoped_file_lock.h"
+#include "storage/scrambled_folder.h"
 #include "storage/scrambled_list.h"
 
 namespace zivra {
@@ -21,19 +20,6 @@ typedef std::vector<std::string> V;
 class ScrambledFileTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return folder_.Path(name); }
-
-  // Puts plain, scrambled under the file's own path text.
-  void PutPlain(const std::string& name, std::string plain) {
-    Scramble(String(Path(name).c_str()), &plain[0],
-             static_cast<int32_t>(plain.size()));
-    folder_.Put(name, plain);
-  }
-  std::string Plain(const std::string& name) {
-    std::string bytes = folder_.Read(name);
-    Scramble(String(Path(name).c_str()), &bytes[0],
-             static_cast<int32_t>(bytes.size()));
-    return bytes;
-  }
 
   bool Write(const std::string& name, std::string text) {
     return WriteScrambledFile(String(Path(name).c_str()), Path(name).c_str(),
@@ -51,7 +37,7 @@ class ScrambledFileTest : public ::testing::Test {
     return ok;
   }
 
-  TestFolder folder_;
+  ScrambledFolder folder_;
 };
 
 // Every way through every operation takes the file's lock once, does all
@@ -81,7 +67,7 @@ TEST_F(ScrambledFileTest, EveryPathReleasesTheLock) {
       {"read, unreadable", &FakeEnv::fail_open_read, 2, "old.dat"},
   };
   for (const Case& c : cases) {
-    PutPlain("old.dat", "old");
+    folder_.PutPlain("old.dat", "old");
     FakeEnv env;
     if (c.fault != nullptr) env.*c.fault = true;
     std::string plain;
@@ -129,14 +115,14 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   }
   // A name that only begins like one is a name.
   EXPECT_TRUE(Write("CONSOLE/f.dat", "text"));
-  EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
+  EXPECT_EQ(folder_.Plain("CONSOLE/f.dat"), "text");
 #ifndef _WIN32
   // Where the file system reads no device names (POSIX), they are names.
   FakeEnv env;
   env.reads_device_names = false;
   EXPECT_TRUE(Write("CON/f.dat", "text"));
   EXPECT_EQ(Append("CON/f.dat", "more"), kAppended);
-  EXPECT_EQ(Plain("CON/f.dat"), "text more");
+  EXPECT_EQ(folder_.Plain("CON/f.dat"), "text more");
 #endif
 }
 
@@ -169,7 +155,7 @@ TEST_F(ScrambledFileTest, NamesTooLongForTheirCopies) {
     EXPECT_EQ(folder_.List(), V{}) << what;
     EXPECT_EQ(env.replaces, 0) << what;
 
-    PutPlain(name, "Pro Studio");
+    folder_.PutPlain(name, "Pro Studio");
     EXPECT_TRUE(Read(name, &plain, &missing)) << what;
     EXPECT_EQ(plain, "Pro Studio") << what;
     EXPECT_EQ(RemoveScrambledEntry(String(Path(name).c_str()),
@@ -183,14 +169,14 @@ TEST_F(ScrambledFileTest, NamesTooLongForTheirCopies) {
   const std::string fits(248, 'n');
   EXPECT_TRUE(Write(fits, "Pro"));
   EXPECT_EQ(Append(fits, "Studio"), kAppended);
-  EXPECT_EQ(Plain(fits), "Pro Studio");
+  EXPECT_EQ(folder_.Plain(fits), "Pro Studio");
   EXPECT_EQ(folder_.List(), V{fits});
 }
 
 // A lock held elsewhere for the whole wait: every operation fails and the
 // file keeps its content; no temporary file is made.
 TEST_F(ScrambledFileTest, LockTimeoutChangesNothing) {
-  PutPlain("f.dat", "old");
+  folder_.PutPlain("f.dat", "old");
   const std::string before = folder_.Read("f.dat");
   FakeEnv env;
   env.lock_times_out = true;
@@ -219,7 +205,7 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
   EXPECT_FALSE(Read("none.dat", &plain, &missing));
   EXPECT_TRUE(missing);
   EXPECT_EQ(Append("new/f.dat", "one"), kAppended);
-  EXPECT_EQ(Plain("new/f.dat"), " one");
+  EXPECT_EQ(folder_.Plain("new/f.dat"), " one");
 }
 
 // The append answers with its search (find_in_scrambled_test.cc takes it
@@ -248,7 +234,7 @@ TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
         if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
         bool present =
             String(size, plain.data()).Find(String(needle.c_str()), 0) >= 0;
-        PutPlain("f.dat", plain);
+        folder_.PutPlain("f.dat", plain);
         const std::string before = folder_.Read("f.dat");
         std::string what = "kind " + std::to_string(kind) + ", a needle at " +
                            std::to_string(at) + ", NUL at " + std::to_string(nul);
@@ -264,7 +250,7 @@ TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
           EXPECT_EQ(outcome, kAppended) << what;
           std::string after = folder_.Read("f.dat");
           EXPECT_EQ(after.substr(0, before.size()), before) << what;
-          EXPECT_EQ(Plain("f.dat"), plain + " " + needle) << what;
+          EXPECT_EQ(folder_.Plain("f.dat"), plain + " " + needle) << what;
         }
       }
     }
@@ -292,14 +278,14 @@ TEST_F(ScrambledFileTest, AppendLooksAtEveryByteOfTheContent) {
       for (char byte : {'\x01', '\x81', '\t'}) {
         std::string plain(static_cast<size_t>(size), 'x');
         plain[static_cast<size_t>(at)] = byte;
-        PutPlain("f.dat", plain);
+        folder_.PutPlain("f.dat", plain);
         const std::string before = folder_.Read("f.dat");
         std::string what = "kind " + std::to_string(kind) + ", byte " +
                            std::to_string(static_cast<unsigned char>(byte)) +
                            " at " + std::to_string(at);
         if (byte == '\t') {
           EXPECT_EQ(Append("f.dat", "needle"), kAppended) << what;
-          EXPECT_EQ(Plain("f.dat"), plain + " needle") << what;
+          EXPECT_EQ(folder_.Plain("f.dat"), plain + " needle") << what;
         } else {
           EXPECT_EQ(Append("f.dat", "needle"), kNotText) << what;
           EXPECT_EQ(folder_.Read("f.dat"), before) << what;
@@ -313,43 +299,28 @@ TEST_F(ScrambledFileTest, AppendLooksAtEveryByteOfTheContent) {
 TEST_F(ScrambledFileTest, AppendHoldsTheFileOnce) {
   FakeEnv env;
   const int32_t kSize = 4 * 1024 * 1024;
-  PutPlain("big.dat", std::string(kSize, 'y'));
+  folder_.PutPlain("big.dat", std::string(kSize, 'y'));
   env.peak_heap_bytes = env.live_heap_bytes;
   size_t base = env.live_heap_bytes;
   EXPECT_EQ(Append("big.dat", "new"), kAppended);
   // The content once, its new tail, and a bounded window.
   EXPECT_LE(env.peak_heap_bytes - base, size_t{kSize} + 256 * 1024);
-  EXPECT_EQ(Plain("big.dat"), std::string(kSize, 'y') + " new");
+  EXPECT_EQ(folder_.Plain("big.dat"), std::string(kSize, 'y') + " new");
 }
 
 typedef std::map<std::string, std::string> Files;
 
 // Out of memory in the scrambled-file operations: over each allocation they
 // make, a failing one gives the failure outcome and leaves every file as it
-// was; a run without a failure gives the ordinary result.
+// was; a run without a failure gives the ordinary result. The folders on
+// the path are made before the file is locked, so a failure may leave
+// them: the snapshots hold the files only.
 class ScrambledFileOutOfMemoryTest : public ::testing::Test {
  protected:
   std::string PathOf(const std::string& name) { return folder_.Path(name); }
 
-  // Every file below the test folder, with its bytes. The folders on the
-  // path are made before the file is locked, so a failure may leave them.
-  Files Snapshot() const { return folder_.Snapshot(); }
-
-  // Puts the plain text, scrambled under the file's path, as name.
-  void PutPlain(const std::string& name, std::string plain) {
-    Scramble(String(PathOf(name).c_str()), &plain[0],
-             static_cast<int32_t>(plain.size()));
-    folder_.Put(name, plain);
-  }
-  std::string Plain(const std::string& name) {
-    std::string bytes = folder_.Read(name);
-    Scramble(String(PathOf(name).c_str()), &bytes[0],
-             static_cast<int32_t>(bytes.size()));
-    return bytes;
-  }
-
   FakeEnv env_;
-  TestFolder folder_;
+  ScrambledFolder folder_;
 };
 
 TEST_F(ScrambledFileOutOfMemoryTest, Append) {
@@ -368,8 +339,8 @@ TEST_F(ScrambledFileOutOfMemoryTest, Append) {
   for (const Case& c : cases) {
     int made = ForEachFailingAllocation(env_, [&](int k) {
       std::filesystem::remove_all(PathOf("d"));
-      if (c.existing != nullptr) PutPlain("d/f.dat", c.existing);
-      Files before = Snapshot();
+      if (c.existing != nullptr) folder_.PutPlain("d/f.dat", c.existing);
+      Files before = folder_.Snapshot();
       String key(PathOf("d/f.dat").c_str());
       String text(c.text);
       env_.fail_malloc_at = k;
@@ -377,11 +348,11 @@ TEST_F(ScrambledFileOutOfMemoryTest, Append) {
           AppendScrambledFile(key, PathOf("d/f.dat").c_str(), text);
       if (!Disarm(env_)) {
         EXPECT_EQ(outcome, c.done) << c.what;
-        EXPECT_EQ(Plain("d/f.dat"), c.after) << c.what;
+        EXPECT_EQ(folder_.Plain("d/f.dat"), c.after) << c.what;
         return;
       }
       EXPECT_NE(outcome, kAppended) << c.what << " failing allocation " << k;
-      EXPECT_EQ(Snapshot(), before) << c.what << " failing allocation " << k;
+      EXPECT_EQ(folder_.Snapshot(), before) << c.what << " failing allocation " << k;
     });
     EXPECT_GE(made, 2) << c.what;
   }
@@ -389,8 +360,8 @@ TEST_F(ScrambledFileOutOfMemoryTest, Append) {
 
 TEST_F(ScrambledFileOutOfMemoryTest, Write) {
   int made = ForEachFailingAllocation(env_, [&](int k) {
-    PutPlain("d/f.dat", "old");
-    Files before = Snapshot();
+    folder_.PutPlain("d/f.dat", "old");
+    Files before = folder_.Snapshot();
     String key(PathOf("d/f.dat").c_str());
     std::string text = "new";
     env_.fail_malloc_at = k;
@@ -398,16 +369,16 @@ TEST_F(ScrambledFileOutOfMemoryTest, Write) {
                                       static_cast<int32_t>(text.size()));
     EXPECT_EQ(written, !Disarm(env_)) << k;
     if (written) {
-      EXPECT_EQ(Plain("d/f.dat"), "new");
+      EXPECT_EQ(folder_.Plain("d/f.dat"), "new");
     } else {
-      EXPECT_EQ(Snapshot(), before) << k;
+      EXPECT_EQ(folder_.Snapshot(), before) << k;
     }
   });
   EXPECT_GE(made, 1);
 }
 
 TEST_F(ScrambledFileOutOfMemoryTest, Read) {
-  PutPlain("f.dat", " Pro");
+  folder_.PutPlain("f.dat", " Pro");
   int made = ForEachFailingAllocation(env_, [&](int k) {
     String key(PathOf("f.dat").c_str());
     env_.fail_malloc_at = k;
@@ -424,8 +395,8 @@ TEST_F(ScrambledFileOutOfMemoryTest, Read) {
 // A key or text whose own allocation failed must not be used as the empty
 // text: that would scramble under another key, or append a bare space.
 TEST_F(ScrambledFileOutOfMemoryTest, InvalidArgumentsChangeNothing) {
-  PutPlain("f.dat", " Pro");
-  Files before = Snapshot();
+  folder_.PutPlain("f.dat", " Pro");
+  Files before = folder_.Snapshot();
   const std::string path = PathOf("f.dat");
   String good_key(path.c_str());
   String good_text("Studio");
@@ -440,7 +411,7 @@ TEST_F(ScrambledFileOutOfMemoryTest, InvalidArgumentsChangeNothing) {
   bool missing = true;
   EXPECT_FALSE(ReadScrambledFile(bad, path.c_str(), &plain, &missing));
   EXPECT_FALSE(missing);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(folder_.Snapshot(), before);
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include "gtest/gtest.h"
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
-#include "port/test_folder.h"
-#include "scramble/scramble.h"
+#include "storage/scrambled_folder.h"
 
 namespace zivra {
 namespace {
@@ -21,23 +20,16 @@ class ScrambledListTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return folder_.Path(name); }
 
-  // Puts plain, scrambled under the file's own path text; kMissing removes
-  // the file.
-  void PutPlain(const std::string& name, std::string plain) {
+  // As the folder's, with kMissing standing for no file.
+  void PutPlain(const std::string& name, const std::string& plain) {
     if (plain == kMissing) {
       folder_.Empty();
       return;
     }
-    Scramble(String(Path(name).c_str()), &plain[0],
-             static_cast<int32_t>(plain.size()));
-    folder_.Put(name, plain);
+    folder_.PutPlain(name, plain);
   }
   std::string Plain(const std::string& name) {
-    if (!folder_.Exists(name)) return kMissing;
-    std::string bytes = folder_.Read(name);
-    Scramble(String(Path(name).c_str()), &bytes[0],
-             static_cast<int32_t>(bytes.size()));
-    return bytes;
+    return folder_.Exists(name) ? folder_.Plain(name) : kMissing;
   }
 
   ListOutcome Add(const std::string& name, const std::string& text) {
@@ -49,7 +41,7 @@ class ScrambledListTest : public ::testing::Test {
                                 String(text.c_str()));
   }
 
-  TestFolder folder_;
+  ScrambledFolder folder_;
 };
 
 // The whole-entry rule: an entry starts at the content's start or after a
