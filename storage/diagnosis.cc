@@ -75,7 +75,7 @@ Obstacle LookForObstacle(const char* path, const String& text, String* where) {
   if (RefusedAsDevice(path)) return kPathDevice;
   int64_t size;
   PathKind kind = g_env->Kind(path, &size);
-  if (NamesAnotherFile(path) && kind != kFile) return kPathOtherFile;
+  if (RefusedAsAnotherFile(path) && kind != kFile) return kPathOtherFile;
   if (!CopiesFit(path)) return kPathNameTooLong;
   String folder;
   if (System::FolderInTheWay(path, &folder)) {

@@ -70,6 +70,10 @@ bool NamesDevice(const char* path) {
   }
 }
 
+bool RefusedAsAnotherFile(const char* path) {
+  return g_env->ReadsDeviceNames() && NamesAnotherFile(path);
+}
+
 bool NamesAnotherFile(const char* path) {
   if (IsLiteralPath(path)) return false;
   // The last component's start, found character by character: a trail

@@ -24,6 +24,12 @@ bool RefusedAsDevice(const char* path);
 // of one file. A path that begins with \\?\ has none.
 bool NamesAnotherFile(const char* path);
 
+// Whether a command that would create the file refuses path for such a
+// name: where the platform's file system reads names as Windows does (the
+// platforms that read device names), for which NamesAnotherFile holds. On
+// POSIX "editions.dat." is a name of its own.
+bool RefusedAsAnotherFile(const char* path);
+
 // Whether path begins with \\?\, which Windows takes literally: no device
 // names, no slash as a separator.
 inline bool IsLiteralPath(const char* path) {

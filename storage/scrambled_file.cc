@@ -17,7 +17,7 @@ namespace zivra {
 bool RefusesWrite(const String& key_text, const char* path, const char* text,
                   int32_t length, int code_page) {
   return CheckText(code_page, text, length) != kIsText ||
-         (NamesAnotherFile(key_text.data) &&
+         (RefusedAsAnotherFile(key_text.data) &&
           g_env->Kind(path, nullptr) != kFile);
 }
 

@@ -24,8 +24,8 @@ namespace zivra {
 
 // What the writing operations refuse before they change anything: a text
 // that is no text in code_page (CheckText), and a path text whose file
-// name Windows opens as another one (NamesAnotherFile) where no file is at
-// path yet, which the operation would create. A file that is there
+// name Windows opens as another one (RefusedAsAnotherFile) where no file
+// is at path yet, which the operation would create. A file that is there
 // already is written under the content rule, which tells another
 // spelling's file by its content.
 bool RefusesWrite(const String& key_text, const char* path, const char* text,

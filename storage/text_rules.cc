@@ -95,7 +95,7 @@ class CodePageBytes {
 // below 0x20 borrows into bit 7 of (byte - 0x20) & ~byte; one from 0x7F on
 // has bit 7 set in byte | (byte + 1). Borrows and carries between bytes
 // only add false answers.
-inline bool WordIsPlainAscii(uint64_t word) {
+inline bool PlainAsciiWord(uint64_t word) {
   const uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   uint64_t below = (word - 0x20 * ones) & ~word;
   uint64_t above = word | (word + ones);
@@ -147,8 +147,7 @@ TextFault CheckPiece(CodePageBytes* page, const char* bytes, int32_t count,
       continue;
     }
     uint64_t word;
-    if (count - i >= 8 &&
-        (memcpy(&word, bytes + i, 8), WordIsPlainAscii(word))) {
+    if (count - i >= 8 && (memcpy(&word, bytes + i, 8), PlainAsciiWord(word))) {
       i += 8;
       continue;
     }

@@ -168,6 +168,15 @@ expect "a refused name makes nothing" "$([ -e n.dat ] || echo none)" none
 run 0 write n.dat Pro
 run 0 write --as 'C:\w\editions.dat ' n.dat Pro
 rm -f n.dat
+# FILE's own name is the platform's: on Linux a trailing dot is part of it.
+if [ -n "$windows" ]; then
+  run 2 write dot.dat. Pro; expect_error "ends in a dot or a space or holds a colon"
+  expect "nothing made for a name Windows reads as another" "$(ls dot.dat* 2>/dev/null)" ""
+else
+  run 0 write dot.dat. Pro
+  run 0 show dot.dat.;      expect "a Linux file whose name ends in a dot" "$out" "Pro"
+  rm -f dot.dat.
+fi
 
 # The key comes from the installer's path text, not from the file's place.
 installer_path='C:\Users\Public\Zivra\editions.dat'
