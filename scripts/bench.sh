@@ -50,6 +50,14 @@ if [ -n "$win64" ] && [ -f "$win64/bin/zivra_key_search_bench.exe" ]; then
   summaries+=("$out/key_search_win64.txt")
 fi
 
+# recover with and without --codepage, against the ASCII scan.
+echo
+echo "== recover, native"
+bash "$here/recover_bench.sh" "$(dirname "$native")/zivra-scramble" "$out/recover_native.txt" |
+  tee "$out/recover_native.log" || true
+logs+=("$out/recover_native.log")
+summaries+=("$out/recover_native.txt")
+
 dlls=("$win32/bin/x86-ansi" "$win32/bin/x86-unicode")
 [ -n "$win64" ] && dlls+=("$win64/bin/amd64-unicode")
 cat "${summaries[@]}" | tr -d '\r' > "$out/summary.txt"

@@ -1,32 +1,47 @@
 #include "tools/arguments.h"
 
 #include <errno.h>
+#include <getopt.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <algorithm>
 
 #include "plugin/stack.h"
 #include "port/env.h"
 #include "storage/path_rules.h"
 #include "tools/codepage.h"
+#include "tools/file_reader.h"
 #include "tools/path_fill.h"
 
 namespace zivra {
 namespace {
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+// What is wrong with the options of args (from the command's name on).
+std::string Refusal(const std::vector<std::string>& args, const CommandSpec& spec) {
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    if (arg[1] != '-') {
+      return "unknown option " + arg.substr(0, 2) + " (a text that begins with - goes after --)";
+    }
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(0, equals);
+    const OptionSpec* found = nullptr;
+    for (const OptionSpec& o : spec.options) {
+      if (name == std::string("--") + o.name) found = &o;
+    }
+    if (name == "--help") continue;
+    if (found == nullptr) return "unknown option " + name;
+    if (found->value == nullptr && equals != std::string::npos) return name + " takes no value";
+    if (found->value != nullptr && equals == std::string::npos) {
+      if (i + 1 == args.size()) return name + " needs a value (" + found->value + ")";
+      ++i;
+    }
+  }
+  return "the options cannot be read";
 }
 
 }  // namespace
-
-bool ReadAll(FILE* file, std::string* text) {
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
-  return ferror(file) == 0;
-}
 
 const char kNamesDevice[] =
     "names a DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9), which Windows "
@@ -62,48 +77,58 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
-int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
-                   const std::vector<std::string>& valued, Arguments* a) {
+int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a) {
   std::vector<std::string> args;
   // The Windows command line is UTF-16: its argv holds a lossy form.
   if (!Utf8Arguments(argc, argv, &args)) {
     return Fail(kUsageError, "cannot read the command line as UTF-8");
   }
   a->command = args[1];
-  for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 3 || arg[0] != '-' || arg[1] != '-') {
-      if (arg.size() > 1 && arg[0] == '-') return Fail(kUsageError, "unknown option " + arg);
-      a->positional.push_back(arg);
+  // getopt_long over the UTF-8 arguments from the command's name on: it
+  // takes --name value, --name=value, -- and options among operands.
+  std::vector<char*> view;
+  for (size_t i = 1; i < args.size(); ++i) view.push_back(&args[i][0]);
+  view.push_back(nullptr);
+  std::vector<option> table;
+  for (size_t i = 0; i < spec.options.size(); ++i) {
+    table.push_back({spec.options[i].name,
+                     spec.options[i].value != nullptr ? required_argument : no_argument,
+                     nullptr, static_cast<int>(256 + i)});
+  }
+  table.push_back({"help", no_argument, nullptr, 'h'});
+  table.push_back({nullptr, 0, nullptr, 0});
+  int count = static_cast<int>(view.size()) - 1;
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    int index = -1;
+    int c = getopt_long(count, view.data(), ":", table.data(), &index);
+    if (c == -1) break;
+    if (c == 'h') {
+      a->help = true;
       continue;
     }
-    size_t equals = arg.find('=');
-    std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    if (Contains(flags, name)) {
-      if (equals != std::string::npos) return Fail(kUsageError, "--" + name + " takes no value");
-      a->options[name] = "";
-    } else if (Contains(valued, name)) {
-      if (equals != std::string::npos) {
-        a->options[name] = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        a->options[name] = args[++i];
-      } else {
-        const char* what = name == "as" ? "a PATHTEXT" : name == "codepage" ? "a number N"
-                           : name == "key" ? "a key K" : "a value";
-        return Fail(kUsageError, "--" + name + " needs " + what);
-      }
-    } else {
-      return Fail(kUsageError, "unknown option --" + name);
+    if (c >= 256) {
+      const OptionSpec& o = spec.options[static_cast<size_t>(c - 256)];
+      a->options[o.name] = o.value != nullptr ? optarg : "";
+      continue;
     }
+    // getopt's runtimes differ in what they leave in optind and optopt on
+    // an error: the message comes from the arguments themselves.
+    return Fail(kUsageError, Refusal(args, spec));
   }
+  for (int i = optind; i < count; ++i) a->positional.push_back(view[static_cast<size_t>(i)]);
   if (a->Has("codepage")) {
     const std::string& n = a->Get("codepage");
-    if (!ParseAnsiCodePage(n, &a->code_page)) {
+    // recover's ASCII: a search of its own, not a code page of texts.
+    if (n == "ascii" && a->command == "recover") {
+      a->code_page = 0;
+    } else if (!ParseAnsiCodePage(n, &a->code_page)) {
       return Fail(kUsageError, "--codepage: " + QuoteForMessage(n) +
                                    " is not a Windows ANSI code page (" +
                                    kAnsiCodePages + ")");
     }
-    if (!CodePageAvailable(a->code_page)) {
+    if (a->code_page != 0 && !CodePageAvailable(a->code_page)) {
       return Fail(kUsageError, "--codepage: code page " + std::to_string(a->code_page) +
                                    " is not available on this system");
     }

@@ -1,5 +1,6 @@
-// zivra-scramble's command line: options in both forms (--name value and
-// --name=value), and the exact conversion of texts to the installer's
+// zivra-scramble's command line: reading argv by a command's table (options
+// in both forms, --name value and --name=value, -- ending them), and the
+// exact conversion of texts to the installer's
 // bytes: to code page N under --codepage N, else to the machine's ANSI
 // code page on Windows (whose command line is read as UTF-16), else as
 // the bytes given.
@@ -17,6 +18,7 @@ namespace zivra {
 
 const int kUsageError = 2;
 const int kFailed = 1;
+const int kInterrupted = 130;  // Ctrl-C, as a shell reports SIGINT
 
 // What a path is, said after it, when the platform opens it as a device.
 extern const char kNamesDevice[];
@@ -32,8 +34,28 @@ std::string ErrnoCause();
 // error) on stderr; returns code.
 int Fail(int code, const std::string& message);
 
+struct Arguments;
+
+// One option of a command: --name, with a value named value (nullptr for
+// a flag), and what it does, for the command's --help.
+struct OptionSpec {
+  const char* name;
+  const char* value;
+  const char* help;
+};
+
+// A command's table: it drives the parsing, the usage line and --help.
+struct CommandSpec {
+  const char* name;
+  const char* operands;  // "FILE TEXT"
+  const char* summary;
+  std::vector<OptionSpec> options;
+  int (*run)(const Arguments&);
+};
+
 struct Arguments {
   std::string command;
+  bool help = false;  // CMD --help
   // Options by name without dashes: the value, or "" for a flag.
   std::map<std::string, std::string> options;
   std::vector<std::string> positional;  // in UTF-8 on Windows
@@ -46,10 +68,9 @@ struct Arguments {
   const std::string& Get(const std::string& name) const { return options.at(name); }
 };
 
-// Parses the command line; returns 0, or the exit code of a usage error.
-// flags and valued name the options the command takes.
-int ParseArguments(int argc, char** argv, const std::vector<std::string>& flags,
-                   const std::vector<std::string>& valued, Arguments* a);
+// Parses the command line by the command's table; returns 0, or the
+// exit code of a usage error.
+int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a);
 
 // The installer's bytes of a text argument, reported under name: exact in
 // the text code page, or exit 2. Returns 0 or the exit code.
@@ -62,9 +83,6 @@ int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
                   std::string* bytes);
 int TextBytes(const Arguments& a, const char* name, const std::string& text,
               std::string* bytes);
-
-// The rest of file appended to *text; false on a read error.
-bool ReadAll(FILE* file, std::string* text);
 
 // The name to open FILE by: on Windows in the ANSI code page, exactly,
 // since the file code below takes byte names.

@@ -10,7 +10,7 @@ tool=("$@")
 part=${ZIVRA_TOOL_PART:-all}
 in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 case $part in
-  all | commands | codepages | codepage-refusals | scan-first | scan-threads | \
+  all | commands | codepages | codepage-refusals | scan-first | scan-files | scan-threads | \
   scan-template | scan-none | paths | keys | interrupt | contention) ;;
   *) echo "tool_test.sh: no part $part" >&2; exit 1 ;;
 esac
@@ -48,6 +48,23 @@ expect_error() {  # one clear line on stderr holding TEXT
 if in_part commands; then
 run 0 --version;        expect "--version" "$out" "zivra-scramble ${ZIVRA_VERSION:?}"
 run 0 --help;           expect "--help" "$(grep -c '^usage: zivra-scramble show' out.txt)" 1
+# Each command's table gives its usage line, its --help and what it takes.
+while read -r cmd option; do
+  run 0 "$cmd" --help
+  expect "$cmd --help: its usage line" "$(grep -c "^usage: zivra-scramble $cmd " out.txt)" 1
+  expect "$cmd --help names $option" "$(grep -c -- "^  $option" out.txt)" 1
+  expect "--help's usage line of $cmd is the same" "$(grep -F -c -- "$(head -n1 out.txt | cut -c8-)" \
+    <("${tool[@]}" --help))" 1
+done <<'EOF2'
+show --force
+write --key
+append --codepage
+remove --as
+key --codepage
+recover --format
+paths --max-length
+EOF2
+run 2 key --hex 'c:/a';  expect_error "unknown option --hex"
 run 0 key 'c:/a';       expect "key" "$out" "2090096178 0x7C945632"
 run 0 key 'C:\A';       expect "key of the same text" "$out" "2090096178 0x7C945632"
 
@@ -199,6 +216,11 @@ run 0 show --hex wrong.dat
 expect "--hex prints them too" "${#out}" 80
 rm -f wrong.dat
 
+# -- ends the options: a TEXT may begin with -.
+run 2 write dash.dat -x;        expect_error "unknown option -x"
+run 0 write -- dash.dat -x
+run 0 show dash.dat;            expect "-- ends the options" "$out" "-x"
+rm -f dash.dat
 printf 'from stdin' | "${tool[@]}" write h.dat - 2>err.txt; code=$?
 expect_code 0 "write h.dat -"
 run 0 show h.dat;       expect "TEXT - reads standard input" "$out" "from stdin"
@@ -210,7 +232,7 @@ run 1 write folder text;         expect_error "is a folder"
 run 2 show --bogus f.dat;        expect_error "unknown option --bogus"
 run 2 write f.dat;               expect_error "takes FILE and TEXT"
 run 2 show;                      expect_error "show takes one FILE"
-run 2 show --as;                 expect_error "--as needs a PATHTEXT"
+run 2 show --as;                 expect_error "--as needs a value (PATHTEXT)"
 run 2;                           expect_error "no command given"
 run 2 frobnicate f.dat;          expect_error "unknown command frobnicate"
 run 1 write empty.dat "";        expect_error "TEXT is empty"
@@ -309,7 +331,7 @@ expect_error '--codepage: "12345" is not a Windows ANSI code page'
 run 2 write --codepage 437 e.dat x
 expect_error '--codepage: "437" is not a Windows ANSI code page'
 run 2 write e.dat x --codepage
-expect_error '--codepage needs a number N'
+expect_error '--codepage needs a value (N)'
 expect "refused conversions write nothing" "$(ls e.dat 2>/dev/null)" ""
 
 # The Windows tool reads its command line as UTF-16 and converts path
@@ -371,6 +393,20 @@ expect "recover: the key first, in decimal and hex" "$(head -n1 out.txt | awk '{
 expect "recover: the content's start" "$(head -n1 out.txt | grep -c '" Pro Studio Ultimate Enterprise Home Ma')" 1
 expect "recover: the counts on stderr" "$(grep -c '4294967296 of 4294967296 keys tried' err.txt)" 1
 fi
+if in_part scan-files; then
+# Several files in one pass, for scripts; a content too short to single
+# out a key says so.
+run 0 write --as 'C:\x.dat' short.dat " Pro"
+run 0 recover --codepage ascii --format tsv --top 2 list.dat short.dat
+expect "recover FILE...: each file's first candidate" \
+  "$(awk -F'\t' '$2 == 1 { print $1 }' out.txt | tr '\n' ' ')" "list.dat short.dat "
+expect "tsv: key, hex and code page" "$(awk -F'\t' '$1 == "list.dat" && $2 == 1 { print $3, $4, $8 }' out.txt)" \
+  "$key $hex ascii"
+expect "a short content is too short" "$(grep -c 'short.dat: about [0-9]* keys read as well as the first' err.txt)" 1
+run 0 recover --codepage ascii --format json --top 1 list.dat
+expect "json" "$(grep -c "\"file\": \"list.dat\", \"rank\": 1, \"key\": $key," out.txt)" 1
+rm -f short.dat
+fi
 if in_part scan-threads; then
 run 0 recover --starts-with=' Pro' --top 3 --threads 8 list.dat
 expect "recover --threads" "$(grep -c ', 8 threads)' err.txt)" 1
@@ -382,6 +418,10 @@ expect "recover --template names the path" "$(head -n1 out.txt | grep -ic 'C:\\U
 fi
 if in_part scan-none; then
 run 1 recover --starts-with x list.dat;   expect_error "list.dat: no key decodes it to text"
+run 1 recover --starts-with "$list and more" list.dat; expect_error "list.dat: is shorter than --starts-with"
+printf ' Pro Studio Home' > plain.dat
+run 1 recover plain.dat;                  expect_error "plain.dat: is plain text already"
+rm -f plain.dat
 fi
 if in_part paths; then
 # paths: the name back from the key.
@@ -392,7 +432,7 @@ run 0 paths --key="$hex" --max-length 5 --charset abcdefghijklmnopqrstuvwxyz 'C:
 expect "paths --max-length --charset" "$(sed -n 2p out.txt | awk '{print $2}')" '"okabe"'
 printf 'anna\r\nOkabe\nbob\n' > words.txt
 run 0 paths --key "$key" --words words.txt 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
-expect "paths --words" "$(awk '{print $1}' out.txt)" Okabe
+expect "paths --words ranks its names first" "$(sed -n 2p out.txt | awk '{print $2}')" '"okabe"'
 fi
 if in_part keys; then
 # --key K in place of the path text.
@@ -414,7 +454,7 @@ if [ -z "$windows" ]; then  # a sparse file: no disk is filled
   run 1 recover big.dat;                   expect_error "big.dat: is over 2 GiB"
   rm -f big.dat
 fi
-run 2 recover;                             expect_error "recover takes one FILE"
+run 2 recover;                             expect_error "recover takes one FILE or more"
 run 2 recover --top 0 list.dat;            expect_error "--top: give a number"
 run 2 recover --threads x list.dat;        expect_error "--threads: give a number"
 run 2 recover --template 'C:\Users\x' list.dat; expect_error "--template: the template must hold exactly one {}"
@@ -430,7 +470,7 @@ run 2 paths --key 1 'C:\x';                expect_error "TEMPLATE: the template 
 run 2 paths --key 1 --max-length 13 'C:\{}'; expect_error "--max-length: give a number"
 run 2 paths --key 1 --max-length 12 'C:\{}'; expect_error "too many fillings"
 run 2 paths --key 1 --codepage 932 --charset 'aソ' 'C:\{}'; expect_error "only characters of one byte"
-run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: cannot be read: No such file or directory"
+run 1 paths --key 1 --words missing.txt 'C:\{}'; expect_error "missing.txt: no such file"
 run 2 show --key 12x list.dat;             expect_error '--key: "12x" is not a key'
 run 2 show --key 1 --as 'C:\x' list.dat;   expect_error "--key and --as both name the key"
 run 2 write --key list.dat;                expect_error "takes FILE and TEXT"
@@ -486,7 +526,7 @@ if in_part interrupt && [ -z "$windows" ]; then
   wait "$pid"; code=$?
   checks=$((checks + 1))
   grep -q "stopped early" interrupted.txt || { echo "FAIL: Ctrl-C: $(cat interrupted.txt)" >&2; failures=$((failures + 1)); }
-  expect "Ctrl-C: a clear outcome" "$([ "$code" = 0 ] || [ "$code" = 1 ] && echo yes)" yes
+  expect "Ctrl-C: exit 130" "$code" 130
 fi
 cd .. || exit 1
 

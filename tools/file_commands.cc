@@ -1,0 +1,222 @@
+// The commands on one file by its key: show, write, append, add, remove,
+// and key, which prints the key of a path text.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "base/string.h"
+#include "port/env.h"
+#include "scramble/scramble.h"
+#include "storage/copies.h"
+#include "storage/path_rules.h"
+#include "storage/scrambled_file.h"
+#include "storage/scrambled_list.h"
+#include "storage/text_rules.h"
+#include "tools/arguments.h"
+#include "tools/codepage.h"
+#include "tools/commands.h"
+
+namespace zivra {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  return g_env->Kind(path.c_str(), nullptr) == kFolder;
+}
+
+// The code page whose rule a content and a TEXT meet: the one texts are
+// converted to, or none, where texts pass as the bytes given.
+int RuleCodePage(const Arguments& a) {
+  return a.text_code_page != 0 ? a.text_code_page : kNoCodePage;
+}
+
+// Why bytes are no text, for a message; "" when they are.
+std::string NoTextReason(const Arguments& a, const char* bytes, int32_t count) {
+  int32_t at;
+  switch (CheckText(RuleCodePage(a), bytes, count, &at)) {
+    case kIsText:
+      return "";
+    case kControlByte:
+      return "a control byte at byte " + std::to_string(at);
+    case kEndsInsideCharacter:
+      return "it ends inside a two-byte character";
+    default:
+      return "bytes that make no character at byte " + std::to_string(at);
+  }
+}
+
+// What no command opens: a folder, or a device name where the platform
+// reads those. Returns 0 or the exit code.
+int Refused(const std::string& file, const std::string& name) {
+  if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
+  if (RefusedAsDevice(name.c_str())) return Fail(kFailed, file + ": " + kNamesDevice);
+  return 0;
+}
+
+// The message of an operation that left FILE as it was.
+int Unchanged(const std::string& file, const std::string& what) {
+  return Fail(kFailed, file + ": " + what + FileCause() + "; it is unchanged");
+}
+
+const char kNotTextUnderKey[] =
+    ": its content is no text under this path text (most likely the file of another "
+    "spelling of the path); it is unchanged";
+
+// The outcome of add or remove, as a message and an exit code.
+int ListResult(const Arguments& a, const std::string& file, ListOutcome outcome) {
+  switch (outcome) {
+    case kListChanged:
+      return 0;
+    case kListUnchanged:
+      printf("%s: %s unchanged\n", a.command == "add" ? "already an entry" : "no such entry",
+             file.c_str());
+      return 0;
+    case kListRefused:
+      return Fail(kUsageError, a.command == "add"
+                                   ? "TEXT is empty or holds a space, tab, CR or LF: the "
+                                     "entries of a list are separated by spaces"
+                                   : "TEXT is empty, begins or ends with a space, or holds "
+                                     "a tab, CR or LF");
+    case kListNotText:
+      return Fail(kFailed, file + kNotTextUnderKey);
+    case kListUnreadable:
+      return Unchanged(file, "cannot be read");
+    case kListBusy:
+      return Unchanged(file, "busy");
+    case kListNoMemory:
+      return Fail(kFailed, file + ": not enough memory; it is unchanged");
+    case kListWriteFailed:
+      break;
+  }
+  return Unchanged(file, "cannot be written");
+}
+
+}  // namespace
+
+int Show(const Arguments& a) {
+  if (a.positional.size() != 1) return Fail(kUsageError, "show takes one FILE");
+  const std::string& file = a.positional[0];
+  std::string key_text, name;
+  if (int code = KeyText(a, file, &key_text)) return code;
+  if (int code = FileName(file, &name)) return code;
+  if (int code = Refused(file, name)) return code;
+  String plain;
+  bool missing;
+  String key(key_text.c_str());
+  if (!ReadScrambledFile(key, name.c_str(), &plain, &missing)) {
+    return Fail(kFailed, file + (missing ? ": no such file" : ": cannot be read" + FileCause()));
+  }
+  bool hex = a.Has("hex");
+  std::string reason = NoTextReason(a, plain.data, plain.length);
+  if (!hex && !a.Has("force") && !reason.empty()) {
+    return Fail(kFailed, file + ": the content does not decode to text" +
+                             (a.code_page != 0 ? " in code page " + std::to_string(a.code_page) : "") +
+                             ": " + reason + ". Likely the path text is spelt otherwise than the installer's, is "
+                             "in another code page (--codepage N), or the file was written "
+                             "elsewhere and moved; 'zivra-scramble recover' finds its key, "
+                             "--force or --hex prints it anyway");
+  }
+  std::string out;
+  if (hex) {
+    char two[3];
+    for (int32_t i = 0; i < plain.length; ++i) {
+      snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(plain.data[i]));
+      out += two;
+    }
+    out += "\n";
+  } else if (a.code_page != 0) {
+    std::string bytes(plain.data, static_cast<size_t>(plain.length));
+    if (CodePageToUtf8(a.code_page, bytes, &out) != kConverted) {
+      // --force: what converts cannot be all of it; the bytes as they are.
+      out = bytes;
+    }
+  } else {
+    out.assign(plain.data, static_cast<size_t>(plain.length));
+  }
+  // A terminal's prompt would follow the content on its last line.
+  if (!out.empty() && out.back() != '\n' && StandardOutputIsTerminal()) out += "\n";
+  fwrite(out.data(), 1, out.size(), stdout);
+  return fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write the output");
+}
+
+int Change(const Arguments& a) {
+  if (a.positional.size() != 2) return Fail(kUsageError, a.command + " takes FILE and TEXT");
+  const std::string& file = a.positional[0];
+  std::string key_text, text, name;
+  if (int code = KeyText(a, file, &key_text)) return code;
+  if (int code = TextBytes(a, "TEXT", a.positional[1], &text)) return code;
+  if (int code = FileName(file, &name)) return code;
+  if (name.size() >= 1024) return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
+  if (int code = Refused(file, name)) return code;
+  String key(key_text.c_str());
+  std::string no_text = NoTextReason(a, text.data(), static_cast<int32_t>(text.size()));
+  if (!no_text.empty()) return Fail(kUsageError, "TEXT is no text: " + no_text);
+  // A name that Windows opens as another file would key a second list of
+  // that file; one that is there already is changed under the content rule.
+  // FILE's own name is the platform's: on Linux a name of its own.
+  if (a.command != "remove" &&
+      (a.Has("as") ? NamesAnotherFile(key_text.c_str())
+                   : RefusedAsAnotherFile(key_text.c_str())) &&
+      g_env->Kind(name.c_str(), nullptr) == kMissing) {
+    return Fail(kUsageError, (a.Has("as") ? "--as: " : "FILE: ") + QuoteForMessage(key_text) +
+                                 " ends in a dot or a space or holds a colon: Windows opens "
+                                 "another file for it; nothing written");
+  }
+  if (a.command != "remove" && !CopiesFit(name.c_str())) {
+    return Fail(kFailed, file + ": its name is too long for the copies a write makes beside "
+                                "it; nothing written");
+  }
+  const int code_page = RuleCodePage(a);
+  if (a.command == "write") {
+    if (text.empty()) return Fail(kFailed, "TEXT is empty: nothing written");
+    if (!WriteScrambledFile(key, name.c_str(), &text[0], static_cast<int32_t>(text.size()),
+                            code_page)) {
+      return Unchanged(file, "cannot be written");
+    }
+    return 0;
+  }
+  // AddScrambled's and RemoveScrambled's: whole entries; none left, no file.
+  if (a.command == "add") {
+    return ListResult(a, file,
+                      AddScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
+  }
+  if (a.command == "remove") {
+    return ListResult(a, file,
+                      RemoveScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
+  }
+  switch (AppendScrambledFile(key, name.c_str(), String(text.c_str()), code_page)) {
+    case kAppended:
+      return 0;
+    case kAlreadyPresent:
+      printf("already present: %s unchanged\n", file.c_str());
+      return 0;
+    case kUnreadable:
+      return Unchanged(file, "cannot be read");
+    case kBusy:
+      return Unchanged(file, "busy");
+    case kNoMemory:
+      return Fail(kFailed, file + ": not enough memory; it is unchanged");
+    case kNotText:
+      return Fail(kFailed, file + kNotTextUnderKey);
+    case kRefused:
+    case kWriteFailed:
+      break;
+  }
+  return Unchanged(file, "cannot be written");
+}
+
+int Key(const Arguments& a) {
+  if (a.positional.size() != 1) {
+    return Fail(kUsageError, "key takes one PATHTEXT");
+  }
+  std::string text;
+  if (int code = PathTextBytes(a, "PATHTEXT", a.positional[0], &text)) return code;
+  String path_text(text.c_str());
+  // An invalid text would give the key of the empty text.
+  if (!path_text.Valid()) return Fail(kFailed, "not enough memory");
+  uint32_t key = PathKey(path_text);
+  printf("%lu 0x%08lX\n", static_cast<unsigned long>(key), static_cast<unsigned long>(key));
+  return 0;
+}
+
+}  // namespace zivra
