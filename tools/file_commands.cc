@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "base/string.h"
 #include "port/env.h"
@@ -16,6 +17,7 @@
 #include "tools/arguments.h"
 #include "tools/codepage.h"
 #include "tools/commands.h"
+#include "tools/text_model.h"
 
 namespace zivra {
 namespace {
