@@ -1,5 +1,5 @@
-// The native benchmarks: the scrambler and the write with Google Benchmark,
-// the appends in turns (bench/turns.h). Writes the figures to the file named
+// The native benchmarks: the scrambler with Google Benchmark, the commands
+// that write in turns (bench/turns.h). Writes the figures to the file named
 // by the first argument; the others go to Google Benchmark.
 #include <string.h>
 
@@ -16,8 +16,6 @@
 namespace zivra {
 namespace bench {
 namespace {
-
-BenchFolder* g_folder;
 
 void Scramble(benchmark::State& state) {
   std::vector<char> bytes(state.range(0), 'x');
@@ -47,18 +45,6 @@ void Memcpy(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void Write(benchmark::State& state) {
-  std::string path = g_folder->Path("write.dat");
-  std::string text(kWriteTextSize, 't');
-  for (auto _ : state) CallCommand(WriteScrambled, path, text);
-}
-
-void WriteFloorBench(benchmark::State& state) {
-  std::string path = g_folder->Path("write-floor.dat");
-  std::string text(kWriteTextSize, 't');
-  for (auto _ : state) WriteFloor(path, text);
 }
 
 // The fastest of a benchmark's repetitions: load on the shared machine only
@@ -106,8 +92,6 @@ void Register() {
   sized("memcpy", Memcpy, kScrambleSizes);
   Add(kJump2GiBName, Jump, static_cast<int64_t>(kJumpTo2GiB));
   Add(kJumpFarName, Jump, static_cast<int64_t>(kJumpFar));
-  sized("write", Write, {4096});
-  sized("write_floor", WriteFloorBench, {4096});
 }
 
 }  // namespace
@@ -118,7 +102,6 @@ int main(int argc, char** argv) {
   using namespace zivra::bench;
   std::string summary = argc > 1 ? argv[1] : "native.txt";
   BenchFolder folder;
-  g_folder = &folder;
   Register();
   // Arguments after the summary's path go to Google Benchmark
   // (--benchmark_filter=scramble, say).
@@ -133,9 +116,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   std::map<std::string, double> seconds = collector.seconds_;
-  // The appends and their floors flush to the disk, whose pace drifts over
+  // The small commands, the appends and their floors flush to the disk, whose pace drifts over
   // seconds: timed in turns, as the Windows benchmarks time them, each on a
   // freshly prepared file.
+  TimeSmallCommands(zivra::WriteScrambled, zivra::AddScrambled,
+                    folder.Path("write.dat"), &seconds);
   TimeAppends(zivra::AppendScrambled, folder.Path("append.dat"), &seconds);
   std::map<size_t, size_t> peak = AppendPeaks(folder.Path("peak.dat"));
   printf("\n");

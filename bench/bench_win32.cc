@@ -17,7 +17,10 @@
 
 int main(int argc, char** argv) {
   using namespace zivra::bench;
-  const std::string build = sizeof(void*) == 8 ? "win64_" : "win32_";
+  // The unicode x86 build's figures carry a name of their own.
+  const std::string build = sizeof(void*) == 8 ? "win64_"
+                            : sizeof(zivra::InstallerChar) == 1 ? "win32_"
+                                                         : "win32u_";
   std::string summary = argc > 1 ? argv[1] : build + "figures.txt";
   HMODULE dll = LoadLibraryA("ZivraNsisPlugin.dll");
   if (dll == nullptr) {
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
       reinterpret_cast<void*>(GetProcAddress(dll, "WriteScrambled")));
   Command append = reinterpret_cast<Command>(
       reinterpret_cast<void*>(GetProcAddress(dll, "AppendScrambled")));
+  Command add = reinterpret_cast<Command>(
+      reinterpret_cast<void*>(GetProcAddress(dll, "AddScrambled")));
 
   BenchFolder folder;
   std::map<std::string, double> seconds;
@@ -54,16 +59,7 @@ int main(int argc, char** argv) {
   }
   // --scramble-only: the scrambler's figures alone, for a quick look.
   bool commands = !(argc > 2 && std::string(argv[2]) == "--scramble-only");
-  std::string text(kWriteTextSize, 't');
-  std::string write_path = folder.Path("write.dat");
-  if (commands) {
-    std::vector<double> t = TimeTogether({
-        [&] { CallCommand(write, write_path, text); },
-        [&] { WriteFloor(write_path, text); },
-    });
-    seconds[kWriteName] = t[0];
-    seconds[kWriteFloorName] = t[1];
-  }
+  if (commands) TimeSmallCommands(write, add, folder.Path("write.dat"), &seconds);
   std::map<size_t, size_t> peak;
   if (commands) {
     TimeAppends(append, folder.Path("append.dat"), &seconds);

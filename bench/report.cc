@@ -27,6 +27,9 @@ std::string AppendName(size_t bytes) { return "append/" + SizeName(bytes); }
 std::string AppendFloorName(size_t bytes) {
   return "append_floor/" + SizeName(bytes);
 }
+std::string AppendBareName(size_t bytes) {
+  return "append_bare_floor/" + SizeName(bytes);
+}
 std::string PresentName(size_t bytes) {
   return "append_present/" + SizeName(bytes);
 }
@@ -81,6 +84,27 @@ std::vector<Figure> Figures(const std::string& prefix,
   if (write > 0 && write_floor > 0) {
     add("write_4k_over_floor", write / write_floor, "<= 1.25",
         write / write_floor <= 1.25);
+  }
+  // Against floors of the system's own calls alone (bench/bare.h), which
+  // no step of the commands can make slower.
+  double bare = At(seconds, kWriteBareName);
+  double guarantee = At(seconds, kWriteGuaranteeName);
+  if (write > 0 && bare > 0 && guarantee > 0) {
+    add("write_4k_over_guarantee_floor", write / guarantee, "<= 1.2",
+        write / guarantee <= 1.2);
+    add("write_4k_over_bare_save", write / bare, "<= 2.0", write / bare <= 2.0);
+    add("guarantee_floor_over_bare_save", guarantee / bare, "", true);
+  }
+  double add_entry = At(seconds, kAddName), add_bare = At(seconds, kAddBareName);
+  if (add_entry > 0 && add_bare > 0) {
+    add("add_90_over_read_and_bare_save", add_entry / add_bare, "<= 2.5",
+        add_entry / add_bare <= 2.5);
+  }
+  double append_16m = At(seconds, AppendName(16 << 20));
+  double append_16m_bare = At(seconds, AppendBareName(16 << 20));
+  if (append_16m > 0 && append_16m_bare > 0) {
+    add("append_16m_over_read_pass_and_bare_save", append_16m / append_16m_bare,
+        "<= 1.2", append_16m / append_16m_bare <= 1.2);
   }
   // The floors do one keystream pass over the content at Scramble's
   // speed. On 16 MiB the append must come within 15 per cent of them; on

@@ -32,6 +32,12 @@ const char kJump2GiBName[] = "jump/2g";  // JumpBy(kJumpTo2GiB)
 const char kJumpFarName[] = "jump/far";  // JumpBy(kJumpFar)
 const char kWriteName[] = "write/4k";
 const char kWriteFloorName[] = "write_floor/4k";
+const char kWriteBareName[] = "write_bare_save/4k";
+const char kWriteGuaranteeName[] = "write_guarantee_floor/4k";
+const size_t kShortListSize = 90;  // the short list an entry is added to
+const char kAddName[] = "add/90";
+const char kAddBareName[] = "add_bare_floor/90";
+std::string AppendBareName(size_t bytes);  // append_bare_floor/SIZE
 
 struct Figure {
   std::string name;

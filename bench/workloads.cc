@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/string.h"
+#include "bench/bare.h"
 #include "bench/report.h"
 #include "bench/turns.h"
 #include "plugin/commands.h"
@@ -160,6 +161,41 @@ void WriteFloor(const std::string& path, const std::string& text) {
   SaveBare(path.c_str(), text.data(), text.size());
 }
 
+void BareAppendFloor(const std::string& path, const std::string& text,
+                     bool keystream) {
+  BareRead content(path, 1 + text.size());
+  if (content.data == nullptr) return;
+  if (keystream) {
+    String key(path.c_str());
+    Scramble(key, content.data, static_cast<int32_t>(content.size));
+  }
+  content.data[content.size] = ' ';
+  memcpy(content.data + content.size + 1, text.data(), text.size());
+  BareSave(path, content.data, content.size + 1 + text.size());
+}
+
+void TimeSmallCommands(Command write, Command add, const std::string& path,
+                       std::map<std::string, double>* seconds) {
+  std::string text(kWriteTextSize, 't');
+  CallCommand(write, path, text);  // the write replaces a file that exists
+  std::vector<double> t = TimeTogether({
+      [&] { CallCommand(write, path, text); },
+      [&] { WriteFloor(path, text); },
+      [&] { BareSave(path, text.data(), text.size()); },
+      [&] { GuaranteeSave(path, text.data(), text.size()); },
+  });
+  (*seconds)[kWriteName] = t[0];
+  (*seconds)[kWriteFloorName] = t[1];
+  (*seconds)[kWriteBareName] = t[2];
+  (*seconds)[kWriteGuaranteeName] = t[3];
+  t = TimeEach({
+      [&] { CallCommand(add, path, "appended"); },
+      [&] { BareAppendFloor(path, "appended", false); },
+  }, [&] { PrepareFile(path, kShortListSize); });
+  (*seconds)[kAddName] = t[0];
+  (*seconds)[kAddBareName] = t[1];
+}
+
 void TimeAppends(Command append, const std::string& path,
                  std::map<std::string, double>* seconds) {
   for (size_t n : kAppendSizes) {
@@ -168,11 +204,13 @@ void TimeAppends(Command append, const std::string& path,
         [&] { AppendFloor(path, "appended"); },
         [&] { CallCommand(append, path, kPresentText); },
         [&] { PresentFloor(path); },
+        [&] { BareAppendFloor(path, "appended", true); },
     }, [&] { PrepareFile(path, n); });
     (*seconds)[AppendName(n)] = t[0];
     (*seconds)[AppendFloorName(n)] = t[1];
     (*seconds)[PresentName(n)] = t[2];
     (*seconds)[PresentFloorName(n)] = t[3];
+    (*seconds)[AppendBareName(n)] = t[4];
     printf("appended to %s\n", SizeName(n).c_str());
   }
 }

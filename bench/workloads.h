@@ -52,8 +52,22 @@ void PresentFloor(const std::string& path);
 // save.
 void WriteFloor(const std::string& path, const std::string& text);
 
+// The floors of bench/bare.h that the commands' budgets also meet, each
+// of the system's own calls alone: a plain read of the file whole, one
+// keystream pass over it when keystream is set, then the content with a
+// space and text behind it saved bare.
+void BareAppendFloor(const std::string& path, const std::string& text,
+                     bool keystream);
+
+// Seconds per call, timed in turns, of write on a file that exists, of its
+// floor, of the bare save and of the guarantee save of its text; and of add
+// of one new entry to a short list, prepared afresh before each call,
+// beside a plain read and the bare save. Under their names in *seconds.
+void TimeSmallCommands(Command write, Command add, const std::string& path,
+                       std::map<std::string, double>* seconds);
+
 // For every size of kAppendSizes, seconds per call of append (of a new text
-// and of one already there) and of their floors, timed in turns on a file
+// and of one already there), of their floors and of the bare floor, timed in turns on a file
 // at path prepared afresh before each call, under their names in *seconds.
 void TimeAppends(Command append, const std::string& path,
                  std::map<std::string, double>* seconds);

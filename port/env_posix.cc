@@ -389,15 +389,17 @@ namespace {
 
 // The path of the file that host names through any symbolic links, into
 // out (4096 bytes); host itself when it is no link. False on a loop or a
-// path too long.
-bool FollowLinks(const char* host, char* out) {
+// path too long. *found says whether a file is there, with its status in
+// *status: the last lstat's, which for a name that is no link is stat's.
+bool FollowLinks(const char* host, char* out, struct stat* status,
+                 bool* found) {
   const size_t kCapacity = 4096;
   size_t length = strlen(host);
   if (length + 1 > kCapacity) return false;
   memcpy(out, host, length + 1);
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat status;
-    if (lstat(out, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    *found = lstat(out, status) == 0;
+    if (!*found || !S_ISLNK(status->st_mode)) return true;
     char link[4096];
     ssize_t n = readlink(out, link, sizeof link - 1);
     if (n < 0) return false;
@@ -422,13 +424,14 @@ bool PosixEnv::Replace(const FilePath& from_path, const FilePath& target_path,
   const char* from = from_path.text();
   const char* target = target_path.text();
   char host_from[4096], host_target[4096], to[4096];
+  struct stat old;
+  bool found = false;
   if (!HostPath(from, host_from, sizeof host_from) ||
       !HostPath(target, host_target, sizeof host_target) ||
-      !FollowLinks(host_target, to)) {
+      !FollowLinks(host_target, to, &old, &found)) {
     return Failed(false, ENAMETOOLONG);
   }
-  struct stat old;
-  if (stat(to, &old) == 0 && S_ISREG(old.st_mode)) {
+  if (found && S_ISREG(old.st_mode)) {
     if (chmod(host_from, old.st_mode & 0777) != 0) return Failed(false);
     // Only root can give a file away; others keep their own as before.
     if (geteuid() == 0 && (old.st_uid != 0 || old.st_gid != getegid()) &&

@@ -16,8 +16,13 @@ echo "== win32 (i686), under wine"
 (cd "$win32/bin/x86-ansi" &&
   "$here/wine-run.sh" "$win32/wineprefix" zivra_bench.exe "$out/win32.txt") |
   tr -d '\r' | tee "$out/win32.log"
-logs=("$out/native.log" "$out/win32.log")
-summaries=("$out/native.txt" "$out/win32.txt")
+echo
+echo "== win32 (i686, unicode), under wine"
+(cd "$win32/bin/x86-unicode" &&
+  "$here/wine-run.sh" "$win32/wineprefix" zivra_bench.exe "$out/win32u.txt") |
+  tr -d '\r' | tee "$out/win32u.log"
+logs=("$out/native.log" "$out/win32.log" "$out/win32u.log")
+summaries=("$out/native.txt" "$out/win32.txt" "$out/win32u.txt")
 if [ -n "$win64" ]; then
   echo
   echo "== win64 (x86-64), under wine"
@@ -66,7 +71,9 @@ for dir in "${dlls[@]}"; do
   sizes+=("$(printf '%-44s %14s  %-24s %s' "$name" "$size" "<= $dll_budget" "$verdict")")
 done
 
-# Every budget of every build, in one table.
+# Every budget of every build, in one table, and where the files were.
+echo
+echo "== file system of the benchmarks' folder: $(df -T "${TMPDIR:-/tmp}" | awk 'NR==2 {print $2}'), $(nproc) cores"
 echo
 echo "== budgets"
 grep -hE ' (met|MISSED|skipped)$' "${logs[@]}" | sed 's/^/  /'

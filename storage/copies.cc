@@ -76,10 +76,14 @@ bool RestoreTarget(const FilePath& target, const Copies& copies) {
   return g_env->Rename(copies.old, target);  // the one whole content left
 }
 
-bool SettleBeforeWrite(const FilePath& target, const Copies& copies) {
+bool SettleBeforeWrite(const FilePath& target, const Copies& copies,
+                       bool* target_there) {
   g_env->Remove(copies.partial);
-  if (!OnDisk(target)) return RestoreTarget(target, copies);
-  return Cleared(copies.complete) && Cleared(copies.old);
+  *target_there = OnDisk(target);
+  if (*target_there) return Cleared(copies.complete) && Cleared(copies.old);
+  bool settled = RestoreTarget(target, copies);
+  *target_there = OnDisk(target);  // a stopped command's copy may be in place
+  return settled;
 }
 
 }  // namespace zivra

@@ -59,8 +59,10 @@ bool RestoreTarget(const FilePath& target, const Copies& copies);
 // and beside a target in place the complete and the old one too (a stopped
 // command's work, which no reader took for the content); beside a missing
 // target, RestoreTarget. False when a copy is left that the write would
-// meet.
-bool SettleBeforeWrite(const FilePath& target, const Copies& copies);
+// meet. *target_there says whether the target is then in place, which the
+// lock keeps so until the write's replace.
+bool SettleBeforeWrite(const FilePath& target, const Copies& copies,
+                       bool* target_there);
 
 }  // namespace zivra
 

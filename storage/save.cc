@@ -162,7 +162,10 @@ bool Save(const char* path, const char* bytes, int32_t length) {
 bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
   Copies copies;
-  if (!copies.Name(path) || !SettleBeforeWrite(path, copies)) return false;
+  bool had_file = false;
+  if (!copies.Name(path) || !SettleBeforeWrite(path, copies, &had_file)) {
+    return false;
+  }
   File* file = g_env->CreateNew(copies.partial);
   if (file == nullptr) return false;
   size_t wanted = static_cast<size_t>(length);
@@ -174,7 +177,6 @@ bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length) {
     g_env->Remove(copies.partial);
     return false;
   }
-  bool had_file = OnDisk(path);
   if (g_env->Replace(copies.complete, path, copies.old)) return true;
   // What the failed replace left, read from the disk. With the file in
   // place, either the new copy went in after all, or the old file is whole
