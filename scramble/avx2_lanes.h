@@ -79,7 +79,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   }
   const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
-  constexpr bool kLooks = LanesLook(kAvx2Lanes);
+  constexpr bool kLooks = LanesLook(kAvx2);
   const bool looking = kLooks && look != nullptr;
   Look mine;
   __m256i seen = _mm256_setzero_si256();
@@ -151,8 +151,8 @@ void RunLanesLooking(LaneRun* run, const unsigned char* from, size_t from_stride
                      unsigned char* to, size_t to_stride, int32_t words,
                      Look* look) {
 #if ZIVRA_X86
-  if constexpr (LanesLook(kAvx2Lanes)) {
-    if (run->kind == kAvx2Lanes) {
+  if constexpr (LanesLook(kAvx2)) {
+    if (run->kind == kAvx2) {
       Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words, look);
       return;
     }
