@@ -25,21 +25,21 @@ bool IsFolder(const std::string& path) {
 
 // Whether the plain content can be text: no control bytes but tab, LF and
 // CR, and under a code page no byte sequence invalid there.
-bool LooksLikeText(const Arguments& a, const String& plain) {
+bool LooksLikeText(const Arguments& arguments, const String& plain) {
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(plain.data);
   Characters characters;
   std::vector<uint32_t> decoded;
-  if (!characters.Load(a.code_page)) return false;
+  if (!characters.Load(arguments.code_page)) return false;
   return characters.Decode(bytes, static_cast<size_t>(plain.length), false, &decoded);
 }
 
 }  // namespace
 
-int Show(const Arguments& a) {
-  if (a.positional.size() != 1) return Fail(kUsageError, "show takes one FILE");
-  const std::string& file = a.positional[0];
+int Show(const Arguments& arguments) {
+  if (arguments.positional.size() != 1) return Fail(kUsageError, "show takes one FILE");
+  const std::string& file = arguments.positional[0];
   std::string key_text, name;
-  if (int code = KeyText(a, file, &key_text)) return code;
+  if (int code = KeyText(arguments, file, &key_text)) return code;
   if (int code = FileName(file, &name)) return code;
   if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
   String plain;
@@ -48,10 +48,10 @@ int Show(const Arguments& a) {
   if (!ReadScrambledFile(key, name.c_str(), &plain, &missing)) {
     return Fail(kFailed, file + (missing ? ": no such file" : ": cannot be read"));
   }
-  bool hex = a.Has("hex");
-  if (!hex && !a.Has("force") && !LooksLikeText(a, plain)) {
+  bool hex = arguments.Has("hex");
+  if (!hex && !arguments.Has("force") && !LooksLikeText(arguments, plain)) {
     return Fail(kFailed, file + ": the content does not decode to text" +
-                             (a.code_page != 0 ? " in code page " + std::to_string(a.code_page) : "") +
+                             (arguments.code_page != 0 ? " in code page " + std::to_string(arguments.code_page) : "") +
                              ". Likely the path text is spelt otherwise than the installer's, is "
                              "in another code page (--codepage N), or the file was written "
                              "elsewhere and moved; 'zivra-scramble recover' finds its key, "
@@ -65,9 +65,9 @@ int Show(const Arguments& a) {
       out += two;
     }
     out += "\n";
-  } else if (a.code_page != 0) {
+  } else if (arguments.code_page != 0) {
     std::string bytes(plain.data, static_cast<size_t>(plain.length));
-    if (CodePageToUtf8(a.code_page, bytes, &out) != kConverted) {
+    if (CodePageToUtf8(arguments.code_page, bytes, &out) != kConverted) {
       // --force: what converts cannot be all of it; the bytes as they are.
       out = bytes;
     }
@@ -80,24 +80,24 @@ int Show(const Arguments& a) {
   return fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write the output");
 }
 
-int Change(const Arguments& a) {
-  if (a.positional.size() != 2) return Fail(kUsageError, a.command + " takes FILE and TEXT");
-  const std::string& file = a.positional[0];
+int Change(const Arguments& arguments) {
+  if (arguments.positional.size() != 2) return Fail(kUsageError, arguments.command + " takes FILE and TEXT");
+  const std::string& file = arguments.positional[0];
   std::string key_text, text, name;
-  if (int code = KeyText(a, file, &key_text)) return code;
-  if (int code = TextBytes(a, "TEXT", a.positional[1], &text)) return code;
+  if (int code = KeyText(arguments, file, &key_text)) return code;
+  if (int code = TextBytes(arguments, "TEXT", arguments.positional[1], &text)) return code;
   if (int code = FileName(file, &name)) return code;
   if (name.size() >= 1024) return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
   if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
   String key(key_text.c_str());
-  if (a.command == "write") {
+  if (arguments.command == "write") {
     if (text.empty()) return Fail(kFailed, "TEXT is empty: nothing written");
     if (!WriteScrambledFile(key, name.c_str(), &text[0], static_cast<int32_t>(text.size()))) {
       return Fail(kFailed, file + ": cannot be written; it is unchanged");
     }
     return 0;
   }
-  if (a.command == "remove") {
+  if (arguments.command == "remove") {
     // RemoveScrambled's: every whole entry equal to TEXT; none left, no file.
     switch (RemoveScrambledEntry(key, name.c_str(), String(text.c_str()))) {
       case kListChanged:
@@ -133,12 +133,12 @@ int Change(const Arguments& a) {
   return Fail(kFailed, file + ": cannot be written; it is unchanged");
 }
 
-int Key(const Arguments& a) {
-  if (a.positional.size() != 1) {
+int Key(const Arguments& arguments) {
+  if (arguments.positional.size() != 1) {
     return Fail(kUsageError, "key takes one PATHTEXT");
   }
   std::string text;
-  if (int code = PathTextBytes(a, "PATHTEXT", a.positional[0], &text)) return code;
+  if (int code = PathTextBytes(arguments, "PATHTEXT", arguments.positional[0], &text)) return code;
   String path_text(text.c_str());
   // An invalid text would give the key of the empty text.
   if (!path_text.Valid()) return Fail(kFailed, "not enough memory");
