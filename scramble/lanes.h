@@ -2,7 +2,8 @@
 // advanced together in SIMD registers. The 32x32->64-bit multiply that the
 // generator needs four times an output comes two at a time with SSE2's
 // pmuludq and four at a time with AVX2's vpmuludq, where the scalar loop
-// does one a cycle.
+// does one at a time; make bench's scramble_over_keystream figures hold
+// what that gains.
 #ifndef ZIVRA_SCRAMBLE_LANES_H_
 #define ZIVRA_SCRAMBLE_LANES_H_
 
