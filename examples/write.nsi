@@ -1,8 +1,11 @@
 ; write.nsi - stores the edition a user bought in a scrambled settings file.
 ;
-; Build with makensis once ZivraNsisPlugin is installed into NSIS (or give
-; makensis -X"!addplugindir /x86-unicode <dist>/Plugins/x86-unicode" and
-; -X"!addincludedir <dist>/Include").
+; Build with makensis once ZivraNsisPlugin is installed into NSIS, or give
+; makensis the release's folders, one plug-in folder for each target:
+;   -X"!addplugindir /x86-unicode <dist>/Plugins/x86-unicode"
+;   -X"!addplugindir /x86-ansi <dist>/Plugins/x86-ansi"
+;   -X"!addplugindir /amd64-unicode <dist>/Plugins/amd64-unicode"
+;   -X"!addincludedir <dist>/Include"
 
 !include ZivraNsisPlugin.nsh
 !include LogicLib.nsh

@@ -8,6 +8,7 @@
 ;   ${ZivraRemoveScrambled} "$APPDATA\Zivra\editions.dat" "Pro"
 ;   ${ZivraReadScrambled} $0 "$APPDATA\Zivra\editions.dat"
 ;   ${ZivraQueryEditions} $0 "Zivra"
+;   ${ZivraDiagnose} $0 "$APPDATA\Zivra\editions.dat" "Pro"
 ;
 ; Every target works: x86-unicode (NSIS's default), x86-ansi and
 ; amd64-unicode, and all three read and write the same files. A command
@@ -71,5 +72,16 @@
   Pop ${OUT}
 !macroend
 !define ZivraQueryEditions `!insertmacro ZivraQueryEditions`
+
+; OUT receives one line that says what stands in the way of reading the
+; list PATH and adding or removing TEXT: "" when nothing does, else a
+; reason word, a colon and a sentence naming the path, such as
+; "readonly: C:\...\editions.dat is read-only". It looks and changes
+; nothing, so a script calls it after a command that set the error flag.
+!macro ZivraDiagnose OUT PATH TEXT
+  ZivraNsisPlugin::Diagnose `${PATH}` `${TEXT}`
+  Pop ${OUT}
+!macroend
+!define ZivraDiagnose `!insertmacro ZivraDiagnose`
 
 !endif ; ZIVRA_NSIS_PLUGIN_NSH

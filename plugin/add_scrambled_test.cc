@@ -8,23 +8,26 @@ typedef std::vector<std::string> V;
 class AddScrambledTest : public CommandFixture {};
 
 // Entries are whole: a text that is only part of one is added beside it,
-// and the command leaves the stack below its arguments as it was.
+// and the command leaves the stack below its arguments as it was. A text
+// with whitespace is never one entry: it is refused.
 TEST_F(AddScrambledTest, AddsUnlessAWholeEntry) {
   const std::string path = PathOf("Zivra/editions.dat");
   struct Step {
     const char* text;
     const char* after;
+    bool refused;
   } steps[] = {
-      {"Professional", " Professional"},
-      {"Pro", " Professional Pro"},
-      {"Pro", " Professional Pro"},
-      {"Professional", " Professional Pro"},
-      {"Pro Studio", " Professional Pro Pro Studio"},
-      {"Pro Pro", " Professional Pro Pro Studio"},  // spans two entries
+      {"Professional", " Professional", false},
+      {"Pro", " Professional Pro", false},
+      {"Pro", " Professional Pro", false},
+      {"Professional", " Professional Pro", false},
+      {"Pro Studio", " Professional Pro", true},
+      {"Pro\tStudio", " Professional Pro", true},
+      {"Studio\r\n", " Professional Pro", true},
   };
   for (const Step& s : steps) {
     EXPECT_EQ(Run(AddScrambled, {path, s.text, "below"}), V{"below"}) << s.text;
-    EXPECT_FALSE(error_) << s.text;
+    EXPECT_EQ(error_, s.refused) << s.text;
     EXPECT_EQ(Plain("Zivra/editions.dat"), s.after) << s.text;
     Clear();
   }

@@ -98,16 +98,19 @@ TEST_F(AppendScrambledTest, FailedWriteKeepsOldContent) {
   EXPECT_EQ(folder_.List(), std::vector<std::string>{"f.dat"});
 }
 
-TEST_F(AppendScrambledTest, ContentWithNulBytesIsKeptWhole) {
-  // A file written under another key can decode to bytes holding NUL; the
-  // rewrite keeps every one of them, and the search stops at the first.
+TEST_F(AppendScrambledTest, ContentThatIsNoTextIsLeftAlone) {
+  // A file written under another key can decode to bytes holding NUL: no
+  // text, so nothing is added to it, and the search stops at the first.
   const std::string path = PathOf("f.dat");
   const std::string plain("ab\0cd", 5);
   folder_.Put("f.dat", Scrambled(path, plain));
-  Append(path, "cd");  // behind the NUL: not found, so appended
-  EXPECT_EQ(Plain("f.dat"), plain + " cd");
-  Append(path, "ab");  // before the NUL: found
-  EXPECT_EQ(Plain("f.dat"), plain + " cd");
+  const std::string before = folder_.Read("f.dat");
+  EXPECT_TRUE(Run(AppendScrambled, {path, "cd"}).empty());  // behind the NUL
+  EXPECT_TRUE(error_);
+  EXPECT_EQ(folder_.Read("f.dat"), before);
+  EXPECT_TRUE(Run(AppendScrambled, {path, "ab"}).empty());  // found before it
+  EXPECT_FALSE(error_);
+  EXPECT_EQ(folder_.Read("f.dat"), before);
 }
 
 TEST_F(AppendScrambledTest, RefusedArgumentsChangeNothing) {

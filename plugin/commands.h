@@ -21,6 +21,7 @@ ZIVRA_VISIBLE CommandEntry ReadScrambled;
 ZIVRA_VISIBLE CommandEntry AddScrambled;
 ZIVRA_VISIBLE CommandEntry RemoveScrambled;
 ZIVRA_VISIBLE CommandEntry QueryEditions;
+ZIVRA_VISIBLE CommandEntry Diagnose;
 }
 
 }  // namespace zivra

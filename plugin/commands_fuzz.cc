@@ -39,11 +39,12 @@ struct CommandInfo {
   bool pushes;
 };
 
-enum { kWrite, kAppend, kRead, kQuery, kAdd, kRemove };
+enum { kWrite, kAppend, kRead, kQuery, kAdd, kRemove, kDiagnose };
 const CommandInfo kCommands[] = {
     {WriteScrambled, 2, false},  {AppendScrambled, 2, false},
     {ReadScrambled, 1, true},    {QueryEditions, 1, true},
     {AddScrambled, 2, false},    {RemoveScrambled, 2, false},
+    {Diagnose, 2, true},
 };
 
 TestFolder* g_folder;
@@ -231,7 +232,7 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
   };
   for (int step = in.ConsumeIntegralInRange(1, 4); step > 0 && in.remaining_bytes() > 0;
        --step) {
-    int which = in.ConsumeIntegralInRange(0, 5);
+    int which = in.ConsumeIntegralInRange(0, 6);
     const CommandInfo& command = kCommands[which];
     int string_size = PickStringSize(in);
     int below = in.ConsumeIntegralInRange(0, 2);
@@ -306,6 +307,11 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
                            now.begin() + static_cast<long>(pushed)));
     ZIVRA_CHECK(pushed <= (command.pushes ? 1u : 0u));
     if (failed) ZIVRA_CHECK(Files() == before);
+    // Diagnose only looks, and answers always.
+    if (which == kDiagnose) {
+      ZIVRA_CHECK(Files() == before);
+      ZIVRA_CHECK(pushed == 1 || failed || !pass_extra);
+    }
 
     // A command that reported success did what it says, whatever faults
     // were injected: a fault that matters must turn into a failure.

@@ -1,13 +1,15 @@
 // ReadScrambled: pushes the plain content of a scrambled file, unscrambled
 // under the path text: always exactly one entry. A file that is missing or
 // cannot be read, or a content the installer's string cannot hold whole
-// (too long, a NUL byte, no exact form in a Unicode installer), pushes the
-// empty text and fails: a cut or altered content must never reach a script
-// that may write it back.
+// (too long, a NUL byte, no exact form in a Unicode installer), or one that
+// is no text in the ANSI code page (most likely the file of another
+// spelling of the path), pushes the empty text and fails: a cut, altered or
+// foreign content must never reach a script that may write it back.
 #include "base/string.h"
 #include "plugin/command_call.h"
 #include "plugin/commands.h"
 #include "storage/scrambled_file.h"
+#include "storage/text_rules.h"
 
 namespace zivra {
 
@@ -19,6 +21,7 @@ extern "C" void ReadScrambled(WindowHandle, int string_size,
   bool missing;
   bool ok = call.ok &&
             ReadScrambledFile(String(call.path), call.path, &plain, &missing) &&
+            CheckText(kAnsiCodePage, plain.data, plain.length) == kIsText &&
             PushBytes(plain);
   if (ok) return;
   const InstallerChar empty[1] = {0};

@@ -44,6 +44,10 @@ bool PopInstallerText(InstallerChar* buffer, int capacity) {
 }
 
 bool popstring(char* buffer, int capacity) {
+  return PopArgument(buffer, capacity) == kArgumentTaken;
+}
+
+ArgumentFault PopArgument(char* buffer, int capacity) {
 #ifdef ZIVRA_UNICODE
   // Every ANSI character takes at least one byte, so a text of capacity
   // units or more cannot fit capacity bytes.
@@ -54,15 +58,28 @@ bool popstring(char* buffer, int capacity) {
     // Still take the argument, so the stack stays in step.
     WChar none[1];
     PopInstallerText(none, 1);
-    return false;
+    return kArgumentNoMemory;
   }
-  bool ok = PopInstallerText(wide, capacity) &&
-            g_env->FromWide(kAnsiCodePage, wide, buffer, capacity) >= 0;
+  ArgumentFault fault = kArgumentTaken;
+  if (!PopInstallerText(wide, capacity)) {
+    fault = kArgumentTooLong;
+  } else if (g_env->FromWide(kAnsiCodePage, wide, buffer, capacity) < 0) {
+    // Too long in bytes, or no form at all: a buffer that any form fits
+    // (no character takes more than three bytes) tells which.
+    size_t room = static_cast<size_t>(capacity) * 3;
+    char* bytes = static_cast<char*>(g_env->Malloc(room));
+    fault = bytes == nullptr ? kArgumentNoMemory
+            : g_env->FromWide(kAnsiCodePage, wide, bytes,
+                              static_cast<int32_t>(room)) >= 0
+                ? kArgumentTooLong
+                : kArgumentNoForm;
+    g_env->Free(bytes);
+  }
   g_env->Free(wide);
-  if (!ok) buffer[0] = '\0';
-  return ok;
+  if (fault != kArgumentTaken) buffer[0] = '\0';
+  return fault;
 #else
-  return PopInstallerText(buffer, capacity);
+  return PopInstallerText(buffer, capacity) ? kArgumentTaken : kArgumentTooLong;
 #endif
 }
 

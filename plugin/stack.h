@@ -65,6 +65,17 @@ void SetErrorFlag(extra_parameters* extra);
 // taken and released, and the result is false.
 bool popstring(char* buffer, int capacity);
 
+// Why popstring refused a text.
+enum ArgumentFault {
+  kArgumentTaken,
+  kArgumentTooLong,   // over capacity - 1 bytes (or units)
+  kArgumentNoForm,    // no exact form in the ANSI code page
+  kArgumentNoMemory,
+};
+
+// popstring, saying why it refused.
+ArgumentFault PopArgument(char* buffer, int capacity);
+
 // The same, keeping the installer's own units; capacity counts units.
 bool PopInstallerText(InstallerChar* buffer, int capacity);
 

@@ -41,6 +41,26 @@ enum PathKind {
   kOtherKind,  // a device, a pipe, or what the status query did not tell
 };
 
+// Why a file call failed, as far as the module tells causes apart.
+enum FileFailure {
+  kNoFailure,
+  kFailNotFound,  // the file, or a folder on its path, is missing
+  kFailDenied,    // access denied
+  kFailInUse,     // another program has the file open
+  kFailReadOnly,  // the file or its disk takes no writes
+  kFailDiskFull,
+  kFailLocked,    // another process held the file's lock all along
+  kFailOther,
+};
+
+// The cause of a failed file call, and the system's own code for it: errno
+// on POSIX, GetLastError's on Windows; the tool prints the system's words
+// for the code (SystemMessage).
+struct FileError {
+  FileFailure failure;
+  uint32_t code;
+};
+
 // The form of a text the registry gives: the ANSI code page's bytes, or the
 // registry's own UTF-16 units.
 enum TextForm { kBytes, kUtf16 };
@@ -95,6 +115,9 @@ class Env {
                            int32_t capacity) = 0;
 
   // Files. Paths are the installer's byte texts.
+  // Whether the file system opens a DOS device name (CON, aux.txt) in any
+  // folder as the device: Windows does, POSIX does not.
+  virtual bool ReadsDeviceNames() = 0;
   // What is at path; a regular file's size in *size unless size is null.
   virtual PathKind Kind(const char* path, int64_t* size) = 0;
   // Binary read of a regular file (a device, pipe or folder does not open);
@@ -123,6 +146,19 @@ class Env {
   virtual bool Replace(const char* from, const char* target,
                        const char* old_copy) = 0;
   virtual void Remove(const char* path) = 0;
+  // Why the last file call that failed (a status query that could not
+  // tell, an open, read, write, flush, close, rename, replace, folder
+  // request or lock) failed; {kNoFailure, 0} before any did. It stays
+  // until another fails: the module's file calls run on one thread.
+  virtual FileError LastFileError() = 0;
+  // What would stop a command from reading and replacing the regular file
+  // at path, as far as the system tells without a change: kFailReadOnly,
+  // kFailInUse (another program has it open so that it can be neither read
+  // nor moved), kFailDenied, or kNoFailure.
+  virtual FileFailure LookAtFile(const char* path) = 0;
+  // The bytes free for new files in the folder that holds path's name; -1
+  // when the system does not tell.
+  virtual int64_t FreeBytes(const char* path) = 0;
   // Puts the removals and renames in the folder that holds path's name on
   // the disk, where the file system takes such a request; the outcome is
   // not reported.
@@ -174,6 +210,11 @@ bool CodePageAvailable(int code_page);
 // the system cannot give them. Freed by FreeWideArguments.
 bool WideArguments(WChar*** arguments, int* count);
 void FreeWideArguments(WChar** arguments);
+
+// The system's own words for a file call's failure code (FileError::code),
+// in UTF-8, without a final full stop: "Permission denied". False, with
+// out empty, where the system has none for it.
+bool SystemMessage(uint32_t code, char* out, size_t capacity);
 
 // Calendar time in UTC, whatever the local time zone.
 void BreakDownUtc(int64_t seconds, CalendarTime* out);

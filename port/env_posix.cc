@@ -17,6 +17,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +26,39 @@ namespace zivra {
 namespace {
 
 FILE* AsFile(File* file) { return reinterpret_cast<FILE*>(file); }
+
+FileError g_fileError;
+
+FileFailure FailureOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return kFailNotFound;
+    case EACCES:
+    case EPERM:
+      return kFailDenied;
+    case EBUSY:
+    case ETXTBSY:
+      return kFailInUse;
+    case EROFS:
+      return kFailReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+      return kFailDiskFull;
+    case EWOULDBLOCK:
+      return kFailLocked;
+    default:
+      return kFailOther;
+  }
+}
+
+// Records errno as the cause of the call that failed; gives failed.
+template <typename T>
+T Failed(T failed, int error = errno) {
+  g_fileError.failure = FailureOf(error);
+  g_fileError.code = static_cast<uint32_t>(error);
+  return failed;
+}
 
 // Copies path into out with every backslash turned into a slash.
 bool HostPath(const char* path, char* out, size_t capacity) {
@@ -75,6 +109,7 @@ class PosixEnv final : public Env {
                  int32_t capacity) override;
   int32_t FromWide(int code_page, const WChar* wide, char* out,
                    int32_t capacity) override;
+  bool ReadsDeviceNames() override { return false; }
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
@@ -87,6 +122,9 @@ class PosixEnv final : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  FileError LastFileError() override;
+  FileFailure LookAtFile(const char* path) override;
+  int64_t FreeBytes(const char* path) override;
   void SyncFolder(const char* path) override;
   int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
@@ -237,9 +275,11 @@ PathKind PosixEnv::Kind(const char* path, int64_t* size) {
   if (size != nullptr) *size = 0;
   char host[4096];
   struct stat status;
-  if (!HostPath(path, host, sizeof host)) return kOtherKind;
+  if (!HostPath(path, host, sizeof host)) {
+    return Failed(kOtherKind, ENAMETOOLONG);
+  }
   if (stat(host, &status) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? kMissing : kOtherKind;
+    return errno == ENOENT || errno == ENOTDIR ? kMissing : Failed(kOtherKind);
   }
   if (S_ISDIR(status.st_mode)) return kFolder;
   if (!S_ISREG(status.st_mode)) return kOtherKind;
@@ -249,39 +289,55 @@ PathKind PosixEnv::Kind(const char* path, int64_t* size) {
 
 File* PosixEnv::OpenRead(const char* path) {
   char host[4096];
-  if (!HostPath(path, host, sizeof host)) return nullptr;
+  if (!HostPath(path, host, sizeof host)) return Failed(nullptr, ENAMETOOLONG);
   // Without waiting: a pipe's open would wait for a writer. What opened is
   // then asked what it is, so that nothing can take its place meanwhile.
   int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return Failed(nullptr);
   struct stat status;
   FILE* file = nullptr;
+  int error = EINVAL;  // no regular file
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
     file = fdopen(fd, "rb");
+    error = errno;
   }
-  if (file == nullptr) close(fd);
+  if (file == nullptr) {
+    close(fd);
+    return Failed(nullptr, error);
+  }
   return reinterpret_cast<File*>(file);
 }
 
 size_t PosixEnv::Read(File* file, void* bytes, size_t count) {
-  return fread(bytes, 1, count, AsFile(file));
+  size_t done = fread(bytes, 1, count, AsFile(file));
+  return done < count && ferror(AsFile(file)) ? Failed(done) : done;
 }
 
 size_t PosixEnv::Write(File* file, const void* bytes, size_t count) {
-  return fwrite(bytes, 1, count, AsFile(file));
+  size_t done = fwrite(bytes, 1, count, AsFile(file));
+  return done < count ? Failed(done) : done;
 }
 
 bool PosixEnv::Sync(File* file) {
-  if (fflush(AsFile(file)) != 0) return false;
-  return fsync(fileno(AsFile(file))) == 0;
+  if (fflush(AsFile(file)) != 0) return Failed(false);
+  return fsync(fileno(AsFile(file))) == 0 || Failed(false);
 }
 
-bool PosixEnv::Close(File* file) { return fclose(AsFile(file)) == 0; }
+bool PosixEnv::Close(File* file) {
+  return fclose(AsFile(file)) == 0 || Failed(false);
+}
 
 void PosixEnv::MakeFolder(const char* path) {
   char host[4096];
-  if (!HostPath(path, host, sizeof host) || mkdir(host, 0777) != 0) return;
+  if (!HostPath(path, host, sizeof host)) {
+    Failed(0, ENAMETOOLONG);
+    return;
+  }
+  if (mkdir(host, 0777) != 0) {
+    if (errno != EEXIST) Failed(0);
+    return;
+  }
   // The new name reaches the disk with its parent folder.
   size_t length = strlen(host);
   while (length > 1 && host[length - 1] == '/') host[--length] = '\0';
@@ -290,24 +346,28 @@ void PosixEnv::MakeFolder(const char* path) {
 
 File* PosixEnv::CreateNew(const char* path) {
   char host[4096];
-  if (!HostPath(path, host, sizeof host)) return nullptr;
+  if (!HostPath(path, host, sizeof host)) return Failed(nullptr, ENAMETOOLONG);
   // 0666 less the umask, as any new file; Replace passes the permission
   // bits of a file it replaces on.
   int fd = open(host, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return Failed(nullptr);
   FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
+    int error = errno;
     close(fd);
     unlink(host);
+    return Failed(nullptr, error);
   }
   return reinterpret_cast<File*>(file);
 }
 
 bool PosixEnv::Rename(const char* from, const char* to) {
   char old_name[4096], new_name[4096];
-  return HostPath(from, old_name, sizeof old_name) &&
-         HostPath(to, new_name, sizeof new_name) &&
-         rename(old_name, new_name) == 0;
+  if (!HostPath(from, old_name, sizeof old_name) ||
+      !HostPath(to, new_name, sizeof new_name)) {
+    return Failed(false, ENAMETOOLONG);
+  }
+  return rename(old_name, new_name) == 0 || Failed(false);
 }
 
 namespace {
@@ -347,18 +407,18 @@ bool PosixEnv::Replace(const char* from, const char* target, const char*) {
   if (!HostPath(from, host_from, sizeof host_from) ||
       !HostPath(target, host_target, sizeof host_target) ||
       !FollowLinks(host_target, to)) {
-    return false;
+    return Failed(false, ENAMETOOLONG);
   }
   struct stat old;
   if (stat(to, &old) == 0 && S_ISREG(old.st_mode)) {
-    if (chmod(host_from, old.st_mode & 0777) != 0) return false;
+    if (chmod(host_from, old.st_mode & 0777) != 0) return Failed(false);
     // Only root can give a file away; others keep their own as before.
     if (geteuid() == 0 && (old.st_uid != 0 || old.st_gid != getegid()) &&
         chown(host_from, old.st_uid, old.st_gid) != 0) {
-      return false;
+      return Failed(false);
     }
   }
-  if (rename(host_from, to) != 0) return false;
+  if (rename(host_from, to) != 0) return Failed(false);
   // The new name reaches the disk with the folder. The content is in place
   // already, so a failure here does not make the replace a failed one.
   SyncFolderOf(to);
@@ -370,6 +430,28 @@ void PosixEnv::Remove(const char* path) {
   if (HostPath(path, host, sizeof host)) unlink(host);
 }
 
+FileError PosixEnv::LastFileError() { return g_fileError; }
+
+// A file is read through an open, and replaced by a rename in its folder.
+FileFailure PosixEnv::LookAtFile(const char* path) {
+  char host[4096], folder[4096];
+  if (!HostPath(path, host, sizeof host)) return kFailOther;
+  int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FailureOf(errno);
+  close(fd);
+  FolderOf(host, folder);
+  return access(folder, W_OK) == 0 ? kNoFailure : FailureOf(errno);
+}
+
+int64_t PosixEnv::FreeBytes(const char* path) {
+  char host[4096], folder[4096];
+  if (!HostPath(path, host, sizeof host)) return -1;
+  FolderOf(host, folder);
+  struct statvfs status;
+  if (statvfs(folder, &status) != 0) return -1;
+  return static_cast<int64_t>(status.f_bavail) *
+         static_cast<int64_t>(status.f_frsize);
+}
 void PosixEnv::SyncFolder(const char* path) {
   char host[4096];
   if (HostPath(path, host, sizeof host)) SyncFolderOf(host);
@@ -402,11 +484,14 @@ int64_t MonotonicMs() {
 // holds no file to protect: writers make the folders before they lock.
 FileLock* PosixEnv::LockFile(const char* path, int wait_ms) {
   char host[4096], folder[4096];
-  if (!HostPath(path, host, sizeof host)) return nullptr;
+  if (!HostPath(path, host, sizeof host)) {
+    return Failed<FileLock*>(nullptr, ENAMETOOLONG);
+  }
   FolderOf(host, folder);
   int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    return errno == ENOENT || errno == ENOTDIR ? kNothingToLock : nullptr;
+    return errno == ENOENT || errno == ENOTDIR ? kNothingToLock
+                                               : Failed<FileLock*>(nullptr);
   }
   // flock cannot wait for a bounded time, so it is polled.
   int64_t deadline = MonotonicMs() + (wait_ms > 0 ? wait_ms : 0);
@@ -414,8 +499,9 @@ FileLock* PosixEnv::LockFile(const char* path, int wait_ms) {
   for (;;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return LockOf(fd);
     if ((errno != EWOULDBLOCK && errno != EINTR) || MonotonicMs() >= deadline) {
+      int error = errno == EINTR ? EWOULDBLOCK : errno;
       close(fd);
-      return nullptr;
+      return Failed<FileLock*>(nullptr, error);
     }
     usleep(static_cast<useconds_t>(pause_us));
     if (pause_us < 8000) pause_us *= 2;

@@ -20,6 +20,43 @@ namespace {
 
 HANDLE AsHandle(File* file) { return reinterpret_cast<HANDLE>(file); }
 
+// Zero-filled: no initialized writable data (see g_win32Env).
+FileError g_fileError;
+
+FileFailure FailureOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return kFailNotFound;
+    case ERROR_ACCESS_DENIED:
+      return kFailDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return kFailInUse;
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILE_READ_ONLY:
+      return kFailReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return kFailDiskFull;
+    case WAIT_TIMEOUT:
+      return kFailLocked;
+    default:
+      return kFailOther;
+  }
+}
+
+// Records the cause of the call that failed; gives failed.
+template <typename T>
+T Failed(T failed, DWORD error = ::GetLastError()) {
+  g_fileError.failure = FailureOf(error);
+  g_fileError.code = error;
+  return failed;
+}
+
 // Virus scanners and indexers open a file that was just written for a
 // moment, and an open, replace or remove that meets them fails with a
 // sharing violation or denied access although nothing is wrong. Such a step
@@ -64,6 +101,7 @@ class Win32Env final : public Env {
                  int32_t capacity) override;
   int32_t FromWide(int code_page, const WChar* wide, char* out,
                    int32_t capacity) override;
+  bool ReadsDeviceNames() override { return true; }
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
@@ -76,6 +114,9 @@ class Win32Env final : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  FileError LastFileError() override;
+  FileFailure LookAtFile(const char* path) override;
+  int64_t FreeBytes(const char* path) override;
   void SyncFolder(const char* path) override;
   int32_t NameLength(const char* name, int32_t length) override;
   FileLock* LockFile(const char* path, int wait_ms) override;
@@ -187,13 +228,13 @@ int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
 PathKind Win32Env::Kind(const char* path, int64_t* size) {
   if (size != NULL) *size = 0;
   WidePath name;
-  if (!name.Set(path)) return kOtherKind;
+  if (!name.Set(path)) return Failed(kOtherKind, ERROR_INVALID_NAME);
   WIN32_FILE_ATTRIBUTE_DATA status;
   if (!::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
     DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                ? kMissing
-               : kOtherKind;
+               : Failed(kOtherKind, error);
   }
   if ((status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return kFolder;
@@ -210,7 +251,7 @@ PathKind Win32Env::Kind(const char* path, int64_t* size) {
 
 File* Win32Env::OpenRead(const char* path) {
   WidePath name;
-  if (!name.Set(path)) return NULL;
+  if (!name.Set(path)) return Failed<File*>(NULL, ERROR_INVALID_NAME);
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   for (;;) {
@@ -222,14 +263,14 @@ File* Win32Env::OpenRead(const char* path) {
     DWORD attributes = ::GetFileAttributesW(name.text());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return NULL;
+      return Failed<File*>(NULL, error);
     }
-    if (!retry.Again(error)) return NULL;
+    if (!retry.Again(error)) return Failed<File*>(NULL, error);
   }
   // A device (CON, COM1) or a pipe opens too; only a disk file is read.
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
-    return NULL;
+    return Failed<File*>(NULL, ERROR_BAD_FILE_TYPE);
   }
   return reinterpret_cast<File*>(handle);
 }
@@ -246,7 +287,8 @@ static size_t Transfer(File* file, char* bytes, size_t count, bool write) {
                                   NULL)
                     : ::ReadFile(AsHandle(file), bytes + done, piece, &moved,
                                  NULL);
-    if (!ok || moved == 0) break;
+    if (!ok) return Failed(done);
+    if (moved == 0) break;
     done += moved;
   }
   return done;
@@ -262,25 +304,36 @@ size_t Win32Env::Write(File* file, const void* bytes, size_t count) {
                   true);
 }
 
-bool Win32Env::Sync(File* file) { return ::FlushFileBuffers(AsHandle(file)) != 0; }
+bool Win32Env::Sync(File* file) {
+  return ::FlushFileBuffers(AsHandle(file)) != 0 || Failed(false);
+}
 
-bool Win32Env::Close(File* file) { return ::CloseHandle(AsHandle(file)) != 0; }
+bool Win32Env::Close(File* file) {
+  return ::CloseHandle(AsHandle(file)) != 0 || Failed(false);
+}
 
 void Win32Env::MakeFolder(const char* path) {
   WidePath name;
-  if (name.Set(path)) ::CreateDirectoryW(name.text(), NULL);
+  if (!name.Set(path)) {
+    Failed(0, ERROR_INVALID_NAME);
+  } else if (!::CreateDirectoryW(name.text(), NULL) &&
+             ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    Failed(0);
+  }
 }
 
 File* Win32Env::CreateNew(const char* path) {
   WidePath name;
-  if (!name.Set(path)) return NULL;
+  if (!name.Set(path)) return Failed<File*>(NULL, ERROR_INVALID_NAME);
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
+  DWORD error;
   do {
     handle = ::CreateFileW(name.text(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
-  } while (handle == INVALID_HANDLE_VALUE && retry.Again());
-  if (handle == INVALID_HANDLE_VALUE) return NULL;
+    error = ::GetLastError();
+  } while (handle == INVALID_HANDLE_VALUE && retry.Again(error));
+  if (handle == INVALID_HANDLE_VALUE) return Failed<File*>(NULL, error);
   return reinterpret_cast<File*>(handle);
 }
 
@@ -289,10 +342,12 @@ namespace {
 // A rename, flushed before it returns, retried past scanners.
 bool Move(const WCHAR* from, const WCHAR* to, DWORD flags) {
   Retry retry;
+  DWORD error;
   do {
     if (::MoveFileExW(from, to, flags | MOVEFILE_WRITE_THROUGH)) return true;
-  } while (retry.Again());
-  return false;
+    error = ::GetLastError();
+  } while (retry.Again(error));
+  return Failed(false, error);
 }
 
 // The rename that replaces: the new file takes the security of a new file
@@ -305,8 +360,10 @@ bool MoveReplacing(const WCHAR* from, const WCHAR* target) {
 
 bool Win32Env::Rename(const char* from, const char* to) {
   WidePath old_name, new_name;
-  return old_name.Set(from) && new_name.Set(to) &&
-         Move(old_name.text(), new_name.text(), 0);
+  if (!old_name.Set(from) || !new_name.Set(to)) {
+    return Failed(false, ERROR_INVALID_NAME);
+  }
+  return Move(old_name.text(), new_name.text(), 0);
 }
 
 namespace {
@@ -375,22 +432,25 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
   WidePath from, target, old_copy;
   if (!from.Set(from_path) || !target.Set(target_path) ||
       !old_copy.Set(old_copy_path)) {
-    return false;
+    return Failed(false, ERROR_INVALID_NAME);
   }
   DWORD old = ::GetFileAttributesW(target.text());
   if (old == INVALID_FILE_ATTRIBUTES) {
     return MoveReplacing(from.text(), target.text());
   }
   // A read-only file or a folder refuses at once: no reason to wait.
-  if ((old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-    return false;
+  if ((old & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Failed(false, ERROR_FILE_READ_ONLY);
+  }
+  if ((old & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Failed(false, ERROR_ACCESS_DENIED);
   }
   // Set here too: not every ReplaceFile passes them on.
   DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_ARCHIVE);
   if (!::SetFileAttributesW(from.text(),
                             kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
-    return false;
+    return Failed(false);
   }
   SpellAsOnDisk(target.text());
   Retry retry;
@@ -411,7 +471,7 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
       done = true;
     } else if (!Exists(from.text())) {
       // The new file gone: in place after all, or lost.
-      done = Exists(target.text());
+      done = Exists(target.text()) || Failed(false, error);
     } else if (!Exists(target.text())) {
       // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
       // new one only has to take its name.
@@ -424,13 +484,14 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
       }
       if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
         if (retry.Again(error)) continue;
-        return false;
+        return Failed(false, error);
       }
       // A file system or share where ReplaceFile cannot work.
       done = MoveReplacing(from.text(), target.text());
     }
-    if (done) ::DeleteFileW(old_copy.text());
-    return done;
+    if (!done) return false;  // its cause recorded
+    ::DeleteFileW(old_copy.text());
+    return true;
   }
 }
 
@@ -442,6 +503,44 @@ void Win32Env::Remove(const char* path) {
   }
 }
 
+FileError Win32Env::LastFileError() { return g_fileError; }
+
+// Opened as the load opens it, then as the replace needs it: another
+// program that holds it unshared stops either.
+FileFailure Win32Env::LookAtFile(const char* path) {
+  WidePath name;
+  if (!name.Set(path)) return kFailOther;
+  DWORD attributes = ::GetFileAttributesW(name.text());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return kFailReadOnly;
+  }
+  const DWORD access[2] = {GENERIC_READ, DELETE};
+  const DWORD share[2] = {FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                               FILE_SHARE_DELETE};
+  for (int i = 0; i < 2; ++i) {
+    HANDLE handle = ::CreateFileW(name.text(), access[i], share[i], NULL,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (handle == INVALID_HANDLE_VALUE) return FailureOf(::GetLastError());
+    ::CloseHandle(handle);
+  }
+  return kNoFailure;
+}
+
+int64_t Win32Env::FreeBytes(const char* path) {
+  WidePath name;
+  if (!name.Set(path)) return -1;
+  WCHAR* text = name.text();
+  size_t cut = 0;
+  for (size_t i = 0; text[i] != 0; ++i) {
+    if (text[i] == '\\' || text[i] == '/') cut = i;
+  }
+  if (cut == 0) return -1;
+  text[cut + 1] = 0;  // the folder, its separator kept: C:\ stays a root
+  ULARGE_INTEGER available;
+  if (!::GetDiskFreeSpaceExW(text, &available, NULL, NULL)) return -1;
+  return static_cast<int64_t>(available.QuadPart);
+}
 // A folder's entries reach the disk through FlushFileBuffers on a handle
 // to the folder itself, which only a handle opened for writing with backup
 // semantics allows; a file system that refuses it (FAT, some shares) writes
@@ -478,7 +577,9 @@ int32_t Win32Env::NameLength(const char* name, int32_t length) {
 // spellings of one file share it.
 FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
   WidePath name;
-  return name.Set(path) ? LockFileWin32(name.text(), wait_ms) : NULL;
+  if (!name.Set(path)) return Failed<FileLock*>(NULL, ERROR_INVALID_NAME);
+  FileLock* lock = LockFileWin32(name.text(), wait_ms);
+  return lock != NULL ? lock : Failed<FileLock*>(NULL);
 }
 
 void Win32Env::UnlockFile(FileLock* lock) { UnlockFileWin32(lock); }

@@ -20,7 +20,10 @@ size_t BlockSize(void* block) {
 
 }  // namespace
 
-FakeEnv::FakeEnv() : platform_(Env::Default()), previous_(g_env) {
+FakeEnv::FakeEnv()
+    : platform_(Env::Default()),
+      previous_(g_env),
+      platform_error_(platform_->LastFileError()) {
   g_env = this;
 }
 
@@ -141,24 +144,24 @@ PathKind FakeEnv::Kind(const char* path, int64_t* size) {
 
 File* FakeEnv::OpenRead(const char* path) {
   if (locks_held == 0) ++unlocked_steps;
-  return fail_open_read ? nullptr : platform_->OpenRead(path);
+  return fail_open_read ? Faked<File*>(nullptr) : platform_->OpenRead(path);
 }
 
 size_t FakeEnv::Read(File* file, void* bytes, size_t count) {
   size_t got = platform_->Read(file, bytes, count);
-  return short_read && got > 0 ? got - 1 : got;
+  return short_read && got > 0 ? Faked(got - 1) : got;
 }
 
 size_t FakeEnv::Write(File* file, const void* bytes, size_t count) {
-  if (Stopped()) return 0;
+  if (Stopped()) return Faked<size_t>(0);
   size_t written =
       platform_->Write(file, bytes, short_write ? count / 2 : count);
   Step();
-  return written;
+  return short_write ? Faked(written) : written;
 }
 
 bool FakeEnv::Sync(File* file) {
-  if (fail_sync || Stopped()) return false;
+  if (fail_sync || Stopped()) return Faked(false);
   bool synced = platform_->Sync(file);
   Step();
   return synced;
@@ -169,7 +172,8 @@ bool FakeEnv::Close(File* file) {
   bool stopped = Stopped();
   bool closed = platform_->Close(file);
   if (!stopped) Step();
-  return closed && !fail_close && !stopped;
+  if (closed && (fail_close || stopped)) return Faked(false);
+  return closed;
 }
 
 void FakeEnv::MakeFolder(const char* path) {
@@ -182,7 +186,7 @@ void FakeEnv::MakeFolder(const char* path) {
 
 File* FakeEnv::CreateNew(const char* path) {
   if (locks_held == 0) ++unlocked_steps;
-  if (fail_create_temp || Stopped()) return nullptr;
+  if (fail_create_temp || Stopped()) return Faked<File*>(nullptr);
   File* file = platform_->CreateNew(path);
   if (file != nullptr) temps_created.push_back(path);
   Step();
@@ -191,8 +195,8 @@ File* FakeEnv::CreateNew(const char* path) {
 
 bool FakeEnv::Rename(const char* from, const char* to) {
   if (locks_held == 0) ++unlocked_steps;
-  if (fail_rename_at > 0 && --fail_rename_at == 0) return false;
-  if (Stopped()) return false;
+  if (fail_rename_at > 0 && --fail_rename_at == 0) return Faked(false);
+  if (Stopped()) return Faked(false);
   bool renamed = platform_->Rename(from, to);
   Step();
   return renamed;
@@ -202,20 +206,20 @@ bool FakeEnv::Replace(const char* from, const char* target,
                       const char* old_copy) {
   if (locks_held == 0) ++unlocked_steps;
   ++replaces;
-  if (fail_replace || Stopped()) return false;
+  if (fail_replace || Stopped()) return Faked(false);
   switch (replace_fault) {
     case kReplaceWorks:
       break;
     case kReplaceKeepsBoth:
-      return false;
+      return Faked(false);
     case kReplaceLosesTarget:
       platform_->Rename(target, old_copy);
       Step();
-      return false;
+      return Faked(false);
     case kReplaceFailsAfterMove:
       platform_->Replace(from, target, old_copy);
       Step();
-      return false;
+      return Faked(false);
   }
   if (!two_step_replace || platform_->Kind(target, nullptr) == kMissing) {
     bool replaced = platform_->Replace(from, target, old_copy);
@@ -224,10 +228,12 @@ bool FakeEnv::Replace(const char* from, const char* target,
   }
   bool moved = platform_->Rename(target, old_copy);
   Step();
-  if (!moved || Stopped()) return false;
+  if (!moved) return false;
+  if (Stopped()) return Faked(false);
   moved = platform_->Rename(from, target);
   Step();
-  if (!moved || Stopped()) return false;
+  if (!moved) return false;
+  if (Stopped()) return Faked(false);
   platform_->Remove(old_copy);
   Step();
   return true;
@@ -237,6 +243,29 @@ void FakeEnv::Remove(const char* path) {
   if (Stopped()) return;
   platform_->Remove(path);
   Step();
+}
+
+FileError FakeEnv::LastFileError() {
+  NotePlatformError();
+  return last_error_;
+}
+
+void FakeEnv::NotePlatformError() {
+  FileError now = platform_->LastFileError();
+  if (now.failure != platform_error_.failure ||
+      now.code != platform_error_.code) {
+    last_error_ = now;
+    platform_error_ = now;
+  }
+}
+
+FileFailure FakeEnv::LookAtFile(const char* path) {
+  return look_failure != kNoFailure ? look_failure
+                                    : platform_->LookAtFile(path);
+}
+
+int64_t FakeEnv::FreeBytes(const char* path) {
+  return free_bytes >= -1 ? free_bytes : platform_->FreeBytes(path);
 }
 
 // Not a step: it changes what a power cut keeps, not what the disk shows.
@@ -251,7 +280,11 @@ int32_t FakeEnv::NameLength(const char* name, int32_t length) {
 
 FileLock* FakeEnv::LockFile(const char* path, int wait_ms) {
   lock_wait_ms = wait_ms;
-  if (lock_times_out) return nullptr;
+  if (lock_times_out) {
+    NotePlatformError();
+    last_error_ = FileError{kFailLocked, 0};
+    return nullptr;
+  }
   FileLock* lock = platform_->LockFile(path, wait_ms);
   if (lock == nullptr) return nullptr;
   locks_taken.push_back(path);

@@ -66,6 +66,9 @@ class FakeEnv : public Env {
   int enum_calls = 0;
 
   // --- files
+  // The module's platform, Windows, reads them, unless a test says not.
+  bool ReadsDeviceNames() override { return reads_device_names; }
+  bool reads_device_names = true;
   PathKind Kind(const char* path, int64_t* size) override;
   File* OpenRead(const char* path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
@@ -78,6 +81,17 @@ class FakeEnv : public Env {
   bool Replace(const char* from, const char* target,
                const char* old_copy) override;
   void Remove(const char* path) override;
+  // The cause of the last failure, faked or the platform's.
+  FileError LastFileError() override;
+  FileFailure LookAtFile(const char* path) override;
+  int64_t FreeBytes(const char* path) override;
+  // What LookAtFile answers for every file, unless kNoFailure: the
+  // platform's answer.
+  FileFailure look_failure = kNoFailure;
+  // What FreeBytes answers, unless below -1: the platform's answer.
+  int64_t free_bytes = -2;
+  // What a failure that this Env fakes gives as its cause.
+  FileError fault = {kFailOther, 0};
   void SyncFolder(const char* path) override;
   int32_t NameLength(const char* name, int32_t length) override;
   bool override_status_size = false;
@@ -148,9 +162,20 @@ class FakeEnv : public Env {
     return stop_after_steps > 0 && steps >= stop_after_steps;
   }
   void Step() { ++steps; }
+  // A faked failure's result, with fault recorded as its cause.
+  template <typename T>
+  T Faked(T result) {
+    NotePlatformError();
+    last_error_ = fault;
+    return result;
+  }
+  // Takes over a failure that the platform recorded since the last look.
+  void NotePlatformError();
 
   Env* const platform_;  // what is not faked
   Env* previous_;
+  FileError platform_error_;  // the platform's, as last seen
+  FileError last_error_ = {kNoFailure, 0};
 };
 
 }  // namespace zivra

@@ -106,6 +106,7 @@ FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms) {
         return reinterpret_cast<FileLock*>(mutex);
       }
       ::CloseHandle(mutex);
+      ::SetLastError(WAIT_TIMEOUT);
       return NULL;
     }
     if (mutex != NULL) ::CloseHandle(mutex);

@@ -1,7 +1,8 @@
 // What the tool asks of its process on POSIX: streams carry bytes as they
-// are already, and argv is the command line's text.
+// are already, argv is the command line's text, and strerror words errors.
 #include <iconv.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "port/env.h"
@@ -31,5 +32,14 @@ bool WideArguments(WChar*** arguments, int* count) {
 }
 
 void FreeWideArguments(WChar**) {}
+
+bool SystemMessage(uint32_t code, char* out, size_t capacity) {
+  if (capacity == 0) return false;
+  char buffer[256];
+  // The GNU strerror_r, which may give a text of its own instead.
+  const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
+  snprintf(out, capacity, "%s", text);
+  return true;
+}
 
 }  // namespace zivra

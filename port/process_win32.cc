@@ -1,6 +1,6 @@
 // What the tool asks of its process on Windows: binary standard streams, so
-// that bytes pass as they are, and the UTF-16 command line. Kept out of the
-// DLL, which has neither to use.
+// that bytes pass as they are, the UTF-16 command line and the system's
+// words for an error. Kept out of the DLL, which has none of them to use.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -33,6 +33,30 @@ bool WideArguments(WChar*** arguments, int* count) {
 
 void FreeWideArguments(WChar** arguments) {
   if (arguments != nullptr) ::LocalFree(arguments);
+}
+
+bool SystemMessage(uint32_t code, char* out, size_t capacity) {
+  if (capacity == 0) return false;
+  WCHAR wide[512];
+  DWORD units = ::FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code,
+      0, wide, sizeof wide / sizeof wide[0], NULL);
+  int bytes = units == 0 ? 0
+                         : ::WideCharToMultiByte(CP_UTF8, 0, wide,
+                                                 static_cast<int>(units), out,
+                                                 static_cast<int>(capacity) - 1,
+                                                 NULL, NULL);
+  if (bytes <= 0) {
+    out[0] = '\0';
+    return false;
+  }
+  // Its line ends and full stop go: the message stands inside a sentence.
+  while (bytes > 0 && (out[bytes - 1] == '\r' || out[bytes - 1] == '\n' ||
+                       out[bytes - 1] == ' ' || out[bytes - 1] == '.')) {
+    --bytes;
+  }
+  out[bytes] = '\0';
+  return true;
 }
 
 }  // namespace zivra

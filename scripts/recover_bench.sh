@@ -20,7 +20,8 @@ lists=(
 best() {  # best ARGS...: the least wall time of three runs, in seconds
   local least= t
   for _ in 1 2 3; do
-    t=$( { /usr/bin/time -f %e "$tool" recover --top 1 "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n1)
+    /usr/bin/time -o "$work/time" -f %e "$tool" recover --top 1 "$@" >/dev/null 2>&1
+    t=$(tail -n1 "$work/time")
     least=$(awk -v a="${least:-$t}" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
   done
   echo "$least"

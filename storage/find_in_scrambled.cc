@@ -8,6 +8,7 @@
 #include "base/window_look.h"
 #include "port/env.h"
 #include "scramble/scramble.h"
+#include "storage/text_rules.h"
 
 namespace zivra {
 
@@ -25,10 +26,16 @@ inline int32_t RoundUp32(int32_t v) { return (v + 31) & ~31; }
 // the last lead bytes of its window before, through which a match across
 // the two is found. The windows take turns between two sets, so that the
 // lanes look over one set (WindowLook) while they fill the other, and only
-// windows where they saw something are searched through.
+// windows where they saw something are searched through. Each piece is
+// looked over for PlainAscii while it is in the cache.
 SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
-                              int32_t size, const String& text) {
-  if (size <= 0) return kTextAbsent;
+                              int32_t size, const String& text, bool* plain) {
+  bool all_plain = size >= 0;
+  if (plain != nullptr) *plain = false;
+  if (size <= 0) {
+    if (plain != nullptr) *plain = all_plain;
+    return kTextAbsent;
+  }
   const char* needle = text.data;
   int32_t n = static_cast<int32_t>(strlen(needle));
   if (n == 0) return kTextFound;
@@ -79,6 +86,9 @@ SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
     if (piece > 0) {
       cursor.Copy(scrambled, into + lead, static_cast<int32_t>(room), piece,
                   piece == before_piece ? &look : nullptr);
+      for (int k = 0; all_plain && k < count; ++k) {
+        all_plain = PlainAscii(into + k * room + lead, piece);
+      }
     }
     for (int k = 0; look.hit && k < count; ++k) {
       if (state[k] != kOpen) continue;
@@ -121,6 +131,7 @@ SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
     } else {
       after = tail;
       cursor.Tail(scrambled, window + lead, tail);
+      all_plain = all_plain && PlainAscii(window + lead, tail);
     }
     int32_t end;
     if (FindBeforeNul(window, lead + after, needle, n, &end) >= 0) {
@@ -129,6 +140,7 @@ SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
     }
   }
   g_env->Free(block);
+  if (plain != nullptr && result == kTextAbsent) *plain = all_plain;
   return result;
 }
 

@@ -18,9 +18,13 @@ enum SearchOutcome { kTextFound, kTextAbsent, kSearchNoMemory };
 // scrambled under key_text, read only up to the content's first NUL byte,
 // as String::Find reads it: an empty content holds nothing, an empty text
 // is in every other one. scrambled stays as it is; the search takes a
-// bounded window of memory, not a copy of the content.
+// bounded window of memory, not a copy of the content. When plain is not
+// null and the text is absent, *plain tells whether the whole content is
+// PlainAscii, as seen on the way; false may also mean that the search did
+// not see it all.
 SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
-                              int32_t size, const String& text);
+                              int32_t size, const String& text,
+                              bool* plain = nullptr);
 
 }  // namespace zivra
 

@@ -3,6 +3,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "port/env.h"
+
 namespace zivra {
 
 namespace {
@@ -31,6 +33,10 @@ static_assert(Slot(Word('n', 'u', 'l')) == 0 && Slot(Word('c', 'o', 'm')) == 2 &
               "each reserved name stands in its slot");
 
 }  // namespace
+
+bool RefusedAsDevice(const char* path) {
+  return g_env->ReadsDeviceNames() && NamesDevice(path);
+}
 
 bool NamesDevice(const char* path) {
   if (IsLiteralPath(path)) return false;
@@ -62,6 +68,35 @@ bool NamesDevice(const char* path) {
       base = nullptr;
     }
   }
+}
+
+bool RefusedAsAnotherFile(const char* path) {
+  return g_env->ReadsDeviceNames() && NamesAnotherFile(path);
+}
+
+bool NamesAnotherFile(const char* path) {
+  if (IsLiteralPath(path)) return false;
+  // The last component's start, found character by character: a trail
+  // byte of a two-byte character may be a backslash's.
+  const char* name = path;
+  const char* end = path;
+  for (; *end != '\0'; ++end) {
+    if (*end == '\\' || *end == '/') {
+      name = end + 1;
+    } else if (g_env->IsLeadByte(static_cast<unsigned char>(*end)) &&
+               end[1] != '\0') {
+      ++end;
+    }
+  }
+  if (name == end) return false;
+  // No trail byte of a code page is a dot, a space or a colon.
+  if (end[-1] == '.' || end[-1] == ' ') return true;
+  const char* from = name;
+  if (name == path && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+      path[1] == ':') {
+    from = path + 2;  // C:editions.dat, drive-relative
+  }
+  return memchr(from, ':', static_cast<size_t>(end - from)) != nullptr;
 }
 
 }  // namespace zivra

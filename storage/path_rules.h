@@ -12,6 +12,24 @@ namespace zivra {
 // that begins with \\?\ has none: Windows takes its names literally.
 bool NamesDevice(const char* path);
 
+// Whether a command refuses path for a device name: where the platform's
+// file system reads such names, for which NamesDevice holds.
+bool RefusedAsDevice(const char* path);
+
+// Whether the last component of path is a name that Windows opens as
+// another one: one that ends in a dot or a space (it opens editions.dat for
+// "editions.dat." and "editions.dat "), or that holds a colon (a stream of
+// a file, editions.dat:s), the colon of a drive at the path's start aside.
+// The key is the text as written, so such a name would make a second list
+// of one file. A path that begins with \\?\ has none.
+bool NamesAnotherFile(const char* path);
+
+// Whether a command that would create the file refuses path for such a
+// name: where the platform's file system reads names as Windows does (the
+// platforms that read device names), for which NamesAnotherFile holds. On
+// POSIX "editions.dat." is a name of its own.
+bool RefusedAsAnotherFile(const char* path);
+
 // Whether path begins with \\?\, which Windows takes literally: no device
 // names, no slash as a separator.
 inline bool IsLiteralPath(const char* path) {

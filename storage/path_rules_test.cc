@@ -49,5 +49,33 @@ TEST(PathRulesTest, DeviceNamesInAnyComponent) {
   }
 }
 
+// The last component only: a folder "Zivra Inc." is a real name, which
+// Windows stores as "Zivra Inc".
+TEST(PathRulesTest, NamesThatWindowsOpensAsAnother) {
+  struct Case {
+    const char* path;
+    bool another;
+  } cases[] = {
+      {"C:\\w\\editions.dat.", true},
+      {"C:\\w\\editions.dat ", true},
+      {"C:\\w\\editions.dat. .", true},
+      {"C:\\w\\editions.dat::$DATA", true},
+      {"C:\\w\\editions.dat:s", true},
+      {"C:/w/f:", true},
+      {"editions.dat.", true},
+      {"C:\\w\\editions.dat", false},
+      {"C:\\Zivra Inc.\\editions.dat", false},
+      {"C:\\w:x\\editions.dat", false},   // a folder's colon
+      {"C:editions.dat", false},            // drive-relative
+      {"C:\\w\\", false},                  // no file name
+      {"C:", false},
+      {"", false},
+      {"\\\\?\\C:\\w\\editions.dat.", false},  // taken literally
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NamesAnotherFile(c.path), c.another) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace zivra

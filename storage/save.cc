@@ -39,11 +39,13 @@ bool MarkSeparators(String* working) {
 // one that starts with a double quote runs to the next and may hold
 // separators, and what follows its closing quote up to the separator
 // belongs to none. The folder texts are built in the working copy, over
-// the bytes already read. Requests each folder when request is set; true
-// when the last component, the file's name, is not empty, with the file's
-// folder text left in the first *folder_end bytes.
-bool WalkFolders(char* bytes, int32_t length, bool literal, bool request,
-                 int32_t* folder_end) {
+// the bytes already read. Shows each folder text that would be requested
+// to visit, when there is one, until it gives false; true when the walk
+// went to the end and the last component, the file's name, is not empty,
+// with the file's folder text left in the first *folder_end bytes.
+typedef bool (*FolderVisit)(const char* folder, void* context);
+bool WalkFolders(char* bytes, int32_t length, bool literal, FolderVisit visit,
+                 void* context, int32_t* folder_end) {
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
   // current folder; \\?\ stays as it is, like a drive never requested.
@@ -76,12 +78,42 @@ bool WalkFolders(char* bytes, int32_t length, bool literal, bool request,
     ++read;
     bytes[end++] = '\\';
     // A drive (C:) is never requested; neither is anything with a colon.
-    if (colon || !request) continue;
+    if (colon || visit == nullptr) continue;
     char kept = bytes[end];
     bytes[end] = '\0';
-    g_env->MakeFolder(bytes);
+    bool more = visit(bytes, context);
     bytes[end] = kept;
+    if (!more) return false;
   }
+}
+
+bool RequestFolder(const char* folder, void*) {
+  g_env->MakeFolder(folder);
+  return true;
+}
+
+// Stops at the first folder that cannot be made, left in *context, a
+// String: a file or a device in its place, or a missing one whose parent,
+// which the walk never visits (a drive, a share, a root), is not there.
+bool FolderCanBeMade(const char* folder, void* context) {
+  // Asked without its separator: "f.dat\" is missing where f.dat is a file.
+  String name(folder);
+  if (name.Valid() && name.length > 1) name.data[name.length - 1] = '\0';
+  PathKind kind = g_env->Kind(name.data, nullptr);
+  if (kind == kFolder) return true;
+  bool blocked = kind != kMissing;
+  if (!blocked) {
+    // The parent's text ends at the separator before the folder's own.
+    String parent(folder);
+    int32_t cut = parent.length - 1;
+    while (cut > 0 && parent.data[cut - 1] != '\\') --cut;
+    if (cut > 0 && parent.Valid()) {
+      parent.data[cut] = '\0';
+      blocked = g_env->Kind(parent.data, nullptr) != kFolder;
+    }
+  }
+  if (blocked) static_cast<String*>(context)->Assign(String(folder));
+  return false;
 }
 
 }  // namespace
@@ -93,8 +125,8 @@ bool MakeFolders(const char* path) {
   if (!working.Valid()) return false;
   bool literal = MarkSeparators(&working);
   int32_t folder_end;
-  bool named =
-      WalkFolders(working.data, working.length, literal, false, &folder_end);
+  bool named = WalkFolders(working.data, working.length, literal, nullptr,
+                           nullptr, &folder_end);
   // Where the file's own folder is there, so is every folder above it: one
   // status query in place of a request a level, most of the time.
   working.data[folder_end] = '\0';
@@ -103,8 +135,20 @@ bool MakeFolders(const char* path) {
   }
   memcpy(working.data, path, static_cast<size_t>(working.length));
   MarkSeparators(&working);
-  WalkFolders(working.data, working.length, literal, true, &folder_end);
+  WalkFolders(working.data, working.length, literal, RequestFolder, nullptr,
+              &folder_end);
   return named;
+}
+
+bool FolderInTheWay(const char* path, String* folder) {
+  folder->Assign(String());
+  String working(path);
+  if (!working.Valid()) return false;
+  bool literal = MarkSeparators(&working);
+  int32_t folder_end;
+  WalkFolders(working.data, working.length, literal, FolderCanBeMade, folder,
+              &folder_end);
+  return folder->length > 0;
 }
 
 bool Save(const char* path, const char* bytes, int32_t length) {

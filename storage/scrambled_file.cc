@@ -10,14 +10,25 @@
 #include "storage/find_in_scrambled.h"
 #include "storage/path_rules.h"
 #include "storage/system.h"
+#include "storage/text_rules.h"
 
 namespace zivra {
 
+bool RefusesWrite(const String& key_text, const char* path, const char* text,
+                  int32_t length, int code_page) {
+  return CheckText(code_page, text, length) != kIsText ||
+         (RefusedAsAnotherFile(key_text.data) &&
+          g_env->Kind(path, nullptr) != kFile);
+}
+
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
-                        int32_t length) {
+                        int32_t length, int code_page) {
   // An invalid key reads as the empty path text: it would scramble the
   // text under a key no reader uses.
-  if (!key_text.Valid() || NamesDevice(path) || !CopiesFit(path)) {
+  if (!key_text.Valid() || RefusedAsDevice(path) || !CopiesFit(path)) {
+    return false;
+  }
+  if (text != nullptr && RefusesWrite(key_text, path, text, length, code_page)) {
     return false;
   }
   Scramble(key_text, text, length);
@@ -31,7 +42,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
 bool ReadScrambledFile(const String& key_text, const char* path,
                        String* plain, bool* missing) {
   *missing = false;
-  if (!key_text.Valid() || !plain->Valid() || NamesDevice(path)) return false;
+  if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path)) return false;
   {
     FileLocked lock(path);
     if (!lock.held() || !LoadScrambled(path, plain, missing)) return false;
@@ -43,18 +54,22 @@ bool ReadScrambledFile(const String& key_text, const char* path,
 namespace {
 
 SearchOutcome SearchAnywhere(const String& key_text, char* bytes, int32_t size,
-                             const String& text) {
-  return FindInScrambled(key_text, bytes, size, text);
+                             const String& text, bool* plain) {
+  return FindInScrambled(key_text, bytes, size, text, plain);
 }
 
 }  // namespace
 
 AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
-                                    const String& text, ContentSearch search) {
+                                    const String& text, ContentSearch search,
+                                    int code_page) {
   // An invalid text would be searched and added as the empty text.
   if (!key_text.Valid() || !text.Valid()) return kNoMemory;
+  if (RefusesWrite(key_text, path, text.data, text.length, code_page)) {
+    return kRefused;
+  }
   // A device, a name too long for its copies, or no file at all.
-  if (NamesDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
+  if (RefusedAsDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
     return kWriteFailed;
   }
   // From the load to the replace, or an append running beside this one
@@ -78,7 +93,9 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
     if (bytes == nullptr) return kNoMemory;
   }
   AppendOutcome outcome;
-  switch (search(key_text, bytes, size, text)) {
+  TextFault fault = kIsText;
+  bool plain = false;
+  switch (search(key_text, bytes, size, text, &plain)) {
     case kTextFound:
       outcome = kAlreadyPresent;
       break;
@@ -86,6 +103,17 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
       outcome = kNoMemory;
       break;
     default:
+      // Only a content that is text is changed: any other is most likely
+      // the file of another spelling of this path, under another key.
+      if (!plain &&
+          !CheckScrambledText(code_page, key_text, bytes, size, &fault)) {
+        outcome = kNoMemory;
+        break;
+      }
+      if (fault != kIsText) {
+        outcome = kNotText;
+        break;
+      }
       bytes[size] = ' ';
       memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
       ScrambleAt(key_text, bytes + size, tail, static_cast<uint64_t>(size));
@@ -97,8 +125,9 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
 }
 
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
-                                  const String& text) {
-  return AppendScrambledUnless(key_text, path, text, SearchAnywhere);
+                                  const String& text, int code_page) {
+  return AppendScrambledUnless(key_text, path, text, SearchAnywhere,
+                               code_page);
 }
 
 }  // namespace zivra

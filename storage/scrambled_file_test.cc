@@ -129,6 +129,14 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   // A name that only begins like one is a name.
   EXPECT_TRUE(Write("CONSOLE/f.dat", "text"));
   EXPECT_EQ(Plain("CONSOLE/f.dat"), "text");
+#ifndef _WIN32
+  // Where the file system reads no device names (POSIX), they are names.
+  FakeEnv env;
+  env.reads_device_names = false;
+  EXPECT_TRUE(Write("CON/f.dat", "text"));
+  EXPECT_EQ(Append("CON/f.dat", "more"), kAppended);
+  EXPECT_EQ(Plain("CON/f.dat"), "text more");
+#endif
 }
 
 // A copy's name is the file's and seven bytes more, and the file system
@@ -218,6 +226,8 @@ TEST_F(ScrambledFileTest, OperationsGiveTheirContent) {
 // the file is untouched; absent, its bytes are a prefix of the new ones.
 // A needle in the first stretch, across each joint of stretches, in the
 // tail, and one past the content's first NUL, for each kind of processor.
+// A content with a NUL is no text, and is only ever found in, never added
+// to.
 TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
   const int best = BestVectorKind();
   const std::string needle = "needle";
@@ -245,11 +255,53 @@ TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
         if (present) {
           EXPECT_EQ(outcome, kAlreadyPresent) << what;
           EXPECT_EQ(folder_.Read("f.dat"), before) << what;
+        } else if (nul >= 0) {
+          // A NUL byte is no text: nothing is added behind it.
+          EXPECT_EQ(outcome, kNotText) << what;
+          EXPECT_EQ(folder_.Read("f.dat"), before) << what;
         } else {
           EXPECT_EQ(outcome, kAppended) << what;
           std::string after = folder_.Read("f.dat");
           EXPECT_EQ(after.substr(0, before.size()), before) << what;
           EXPECT_EQ(Plain("f.dat"), plain + " " + needle) << what;
+        }
+      }
+    }
+  }
+  g_bestVectorKind = best;
+}
+
+// The search looks the content over while it unscrambles it: a byte that
+// is no text in any stretch, at a joint or in the tail keeps the file as it
+// was, and a tab, which is text, lets the append go on.
+TEST_F(ScrambledFileTest, AppendLooksAtEveryByteOfTheContent) {
+  const int best = BestVectorKind();
+  const int32_t size = 50003;
+  for (int kind = kNoVector; kind <= best; ++kind) {
+    g_bestVectorKind = kind;
+    StretchCursor layout(String(Path("f.dat").c_str()), size, 6);
+    const int32_t stretch = layout.stretch_bytes();
+    std::vector<int32_t> places = {0, size - 1, layout.stretches() * stretch};
+    for (int k = 1; k < layout.stretches(); ++k) {
+      places.push_back(k * stretch - 1);
+      places.push_back(k * stretch + stretch / 2);
+    }
+    for (int32_t at : places) {
+      if (at >= size) continue;  // no tail
+      for (char byte : {'\x01', '\x81', '\t'}) {
+        std::string plain(static_cast<size_t>(size), 'x');
+        plain[static_cast<size_t>(at)] = byte;
+        PutPlain("f.dat", plain);
+        const std::string before = folder_.Read("f.dat");
+        std::string what = "kind " + std::to_string(kind) + ", byte " +
+                           std::to_string(static_cast<unsigned char>(byte)) +
+                           " at " + std::to_string(at);
+        if (byte == '\t') {
+          EXPECT_EQ(Append("f.dat", "needle"), kAppended) << what;
+          EXPECT_EQ(Plain("f.dat"), plain + " needle") << what;
+        } else {
+          EXPECT_EQ(Append("f.dat", "needle"), kNotText) << what;
+          EXPECT_EQ(folder_.Read("f.dat"), before) << what;
         }
       }
     }

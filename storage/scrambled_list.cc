@@ -54,20 +54,13 @@ bool OnlySpaces(const char* content, int32_t size) {
   return true;
 }
 
-// A text may be an entry when it is 1 to kMaxEntryLength bytes long and
-// neither begins nor ends with a space.
-bool IsEntryText(const String& text) {
-  int32_t n = text.length;
-  return n > 0 && n <= kMaxEntryLength && text.data[0] != ' ' &&
-         text.data[n - 1] != ' ';
-}
-
 // Unscrambles the content to look for a whole entry, and scrambles it back
 // where there is none.
 SearchOutcome SearchEntries(const String& key_text, char* bytes, int32_t size,
-                            const String& text) {
+                            const String& text, bool* plain) {
   Scramble(key_text, bytes, size);
   if (FindEntry(bytes, size, text.data, text.length, 0) >= 0) return kTextFound;
+  *plain = PlainAscii(bytes, size);
   Scramble(key_text, bytes, size);
   return kTextAbsent;
 }
@@ -75,25 +68,31 @@ SearchOutcome SearchEntries(const String& key_text, char* bytes, int32_t size,
 }  // namespace
 
 ListOutcome AddScrambledEntry(const String& key_text, const char* path,
-                              const String& text) {
+                              const String& text, int code_page) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
-  if (!IsEntryText(text)) return kListRefused;
-  switch (AppendScrambledUnless(key_text, path, text, SearchEntries)) {
+  if (CheckNewEntry(text) != kEntryFine) return kListRefused;
+  switch (AppendScrambledUnless(key_text, path, text, SearchEntries,
+                                code_page)) {
     case kAppended: return kListChanged;
     case kAlreadyPresent: return kListUnchanged;
     case kUnreadable: return kListUnreadable;
     case kWriteFailed: return kListWriteFailed;
     case kBusy: return kListBusy;
+    case kRefused: return kListRefused;
+    case kNotText: return kListNotText;
     case kNoMemory: break;
   }
   return kListNoMemory;
 }
 
 ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
-                                 const String& text) {
+                                 const String& text, int code_page) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
-  if (!IsEntryText(text)) return kListRefused;
-  if (NamesDevice(path)) return kListUnreadable;
+  if (CheckRemovedEntry(text) != kEntryFine ||
+      CheckText(code_page, text.data, text.length) != kIsText) {
+    return kListRefused;
+  }
+  if (RefusedAsDevice(path)) return kListUnreadable;
   FileLocked lock(path);
   if (!lock.held()) return kListBusy;
   String content;
@@ -102,6 +101,11 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
     return missing ? kListUnchanged : kListUnreadable;
   }
   Scramble(key_text, content.data, content.length);
+  // Another spelling's file, most likely: what looks like an entry in it
+  // is none.
+  if (CheckText(code_page, content.data, content.length) != kIsText) {
+    return kListNotText;
+  }
   int32_t kept = RemoveEntries(content.data, content.length, text.data,
                                text.length);
   if (kept == content.length) return kListUnchanged;

@@ -14,16 +14,18 @@
 #include <stdint.h>
 
 #include "base/string.h"
+#include "port/env.h"
+#include "storage/text_rules.h"
 
 namespace zivra {
-
-// The longest entry text, in bytes: what the plug-in's text buffer holds.
-const int32_t kMaxEntryLength = 4095;
 
 enum ListOutcome {
   kListChanged,      // the entry was added, or every one equal was removed
   kListUnchanged,    // already an entry; or no such entry, or no file
-  kListRefused,      // the text may not be an entry: nothing was looked at
+  kListRefused,      // the text may not be an entry, or the file name is
+                     // refused (RefusesWrite): nothing was looked at
+  kListNotText,      // the plain content is no text in the code page: most
+                     // likely another spelling's file; untouched
   kListUnreadable,   // the file exists but could not be read whole
   kListWriteFailed,  // the new content or the deletion failed: old file kept
   kListBusy,         // another process held the file's lock all along
@@ -31,18 +33,21 @@ enum ListOutcome {
 };
 
 // Adds one space and text to the plain content unless text is already an
-// entry of it; a missing file starts from the empty content. A text may be
-// an entry when it is 1 to kMaxEntryLength bytes long and neither begins
-// nor ends with a space; any other gives kListRefused.
+// entry of it; a missing file starts from the empty content. A text that
+// CheckNewEntry or RefusesWrite refuses gives kListRefused.
 ListOutcome AddScrambledEntry(const String& key_text, const char* path,
-                              const String& text);
+                              const String& text,
+                              int code_page = kAnsiCodePage);
 
 // Removes every entry equal to text, and with each one space: the one before
 // it, or for an entry at the content's start the one after it. A content
 // left empty or only spaces deletes the file, and any copy of it that a
 // replace left beside it; its folders stay. A missing file is kListUnchanged.
+// A text that CheckRemovedEntry refuses, or that is no text in code_page,
+// gives kListRefused.
 ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
-                                 const String& text);
+                                 const String& text,
+                                 int code_page = kAnsiCodePage);
 
 }  // namespace zivra
 

@@ -71,8 +71,6 @@ TEST_F(ScrambledListTest, AddAndRemoveByWholeEntries) {
       {"Pro Studio", true, "Studio", "Pro Studio", kListUnchanged},
       {" Studio Pro", true, "Pro", " Studio Pro", kListUnchanged},
       {" ProStudio", true, "Studio", " ProStudio Studio", kListChanged},
-      {" a b", true, "a b", " a b", kListUnchanged},  // spans two entries
-      {" a  b", true, "a b", " a  b a b", kListChanged},
       {" pro", true, "Pro", " pro Pro", kListChanged},  // bytes, case kept
 
       {" Pro Professional", false, "Pro", " Professional", kListChanged},
@@ -114,19 +112,42 @@ TEST_F(ScrambledListTest, AddAndRemoveByWholeEntries) {
 }
 
 // A text that could never be an entry is refused before the file is looked
-// at: no lock, no folder, no change.
+// at: no lock, no folder, no change. A new entry is one word; a removal may
+// hold inner spaces, for the runs that lists filled before held.
 TEST_F(ScrambledListTest, RefusesTextsThatCannotBeEntries) {
-  const std::string texts[] = {"", " Pro", "Pro ", " ", "a b ",
-                               std::string(kMaxEntryLength + 1, 'x')};
-  for (const std::string& text : texts) {
+  struct Case {
+    std::string text;
+    bool add_refused, remove_refused;
+  } cases[] = {
+      {"", true, true},
+      {" Pro", true, true},
+      {"Pro ", true, true},
+      {" ", true, true},
+      {"a b ", true, true},
+      {std::string(kMaxEntryLength + 1, 'x'), true, true},
+      {"Pro\tMax", true, true},
+      {"Pro\r", true, true},
+      {"\nPro", true, true},
+      {"Pro\x01", true, true},  // no text: it would lock the list
+      {"Pro\x81", true, true},  // undefined in 1252
+      {"a b", true, false},
+      {"Zivra Studio 2026", true, false},
+  };
+  for (const Case& c : cases) {
     for (bool add : {true, false}) {
       PutPlain("f.dat", " Pro a b");
       const std::string bytes = folder_.Read("f.dat");
       FakeEnv env;
-      std::string what = (add ? "add \"" : "remove \"") + text.substr(0, 8) + "\"";
-      EXPECT_EQ(add ? Add("f.dat", text) : Remove("f.dat", text), kListRefused)
+      std::string what = (add ? "add \"" : "remove \"") + c.text.substr(0, 8) + "\"";
+      if (!(add ? c.add_refused : c.remove_refused)) {
+        EXPECT_NE(add ? Add("f.dat", c.text) : Remove("f.dat", c.text),
+                  kListRefused)
+            << what;
+        continue;
+      }
+      EXPECT_EQ(add ? Add("f.dat", c.text) : Remove("f.dat", c.text), kListRefused)
           << what;
-      EXPECT_EQ(add ? Add("new/f.dat", text) : Remove("new/f.dat", text),
+      EXPECT_EQ(add ? Add("new/f.dat", c.text) : Remove("new/f.dat", c.text),
                 kListRefused)
           << what;
       EXPECT_EQ(folder_.Read("f.dat"), bytes) << what;
@@ -242,6 +263,67 @@ TEST_F(ScrambledListTest, OutOfMemoryChangesNothing) {
       EXPECT_EQ(folder_.List(), V{"f.dat"}) << k;
     });
   }
+}
+
+// A list that an earlier release filled with "Zivra Studio 2026" loses that
+// run of entries to a removal of the same text, and keeps the others.
+TEST_F(ScrambledListTest, RemovesARunThatAnEarlierReleaseAdded) {
+  PutPlain("f.dat", " Pro Zivra Studio 2026 Max");
+  EXPECT_EQ(Remove("f.dat", "Zivra Studio 2026"), kListChanged);
+  EXPECT_EQ(Plain("f.dat"), " Pro Max");
+}
+
+// Under another spelling of its path the content unscrambles to no text:
+// neither operation changes the file, even where the bytes would hold what
+// looks like the entry.
+TEST_F(ScrambledListTest, LeavesAContentThatIsNoTextAlone) {
+  const std::string list = " Pro Studio Ultimate Enterprise Max";  // 35 bytes
+  struct Case {
+    std::string plain;  // under the file's own spelling
+    bool add;
+    const char* text;
+  } cases[] = {
+      {std::string(" Pro\x01Max"), true, "Home"},
+      {std::string(" Pro\x01Max"), false, "Pro"},
+      {std::string(" Pro \x8D Max"), false, "Pro"},
+      {std::string(" Pro Max", 8) + std::string(1, '\0'), false, "Max"},
+  };
+  for (const Case& c : cases) {
+    PutPlain("f.dat", c.plain);
+    const std::string bytes = folder_.Read("f.dat");
+    EXPECT_EQ(c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text),
+              kListNotText)
+        << c.text;
+    EXPECT_EQ(folder_.Read("f.dat"), bytes) << c.text;
+  }
+  // The same list read through a second spelling of its path.
+  PutPlain("f.dat", list);
+  const std::string bytes = folder_.Read("f.dat");
+  const std::string other = folder_.Path("./f.dat");
+  EXPECT_EQ(AddScrambledEntry(String(other.c_str()), other.c_str(), String("Home")),
+            kListNotText);
+  EXPECT_EQ(RemoveScrambledEntry(String(other.c_str()), other.c_str(),
+                                 String("Pro")),
+            kListNotText);
+  EXPECT_EQ(folder_.Read("f.dat"), bytes);
+  // A list with letters of the code page is text, and is added to.
+  PutPlain("f.dat", " caf\xE9 \xC5ngstr\xF6m");
+  EXPECT_EQ(Add("f.dat", "Pro"), kListChanged);
+  EXPECT_EQ(Plain("f.dat"), " caf\xE9 \xC5ngstr\xF6m Pro");
+}
+
+// A name that Windows opens as another file is refused where the add would
+// create the file; one that is there is added to under the content rule.
+TEST_F(ScrambledListTest, RefusesANewFileUnderANameWindowsOpensAsAnother) {
+  for (const char* name : {"sub/f.dat.", "sub/f.dat ", "sub/f.dat:s"}) {
+    FakeEnv env;
+    EXPECT_EQ(Add(name, "Pro"), kListRefused) << name;
+    EXPECT_TRUE(folder_.List().empty()) << name;
+    EXPECT_TRUE(env.locks_taken.empty()) << name;
+  }
+  PutPlain("f.dat.", " Pro");
+  EXPECT_EQ(Add("f.dat.", "Max"), kListChanged);
+  EXPECT_EQ(Plain("f.dat."), " Pro Max");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "base/string.h"
+
 namespace zivra {
 namespace System {
 
@@ -45,6 +47,13 @@ bool Save(const char* path, const char* bytes, int32_t length);
 // memory ran out, in which case it requested none.
 // SaveInFolders is the rest of Save.
 bool MakeFolders(const char* path);
+
+// The first folder on the path, of those MakeFolders requests, that a look
+// says cannot be made: a file or a device stands in its place, or it is
+// missing below a drive, share or root that is not there. True with its
+// text in *folder; false, *folder empty, when every folder is there or
+// may be made (or memory ran out).
+bool FolderInTheWay(const char* path, String* folder);
 bool SaveInFolders(const char* path, const char* bytes, int32_t length);
 
 // Deletes the file and every copy of it that a replace left beside it, and

@@ -1,10 +1,13 @@
 #include "tools/arguments.h"
 
+#include <errno.h>
 #include <getopt.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "plugin/stack.h"
 #include "port/env.h"
+#include "storage/path_rules.h"
 #include "tools/codepage.h"
 #include "tools/file_reader.h"
 #include "tools/path_fill.h"
@@ -39,6 +42,34 @@ std::string Refusal(const std::vector<std::string>& args, const CommandSpec& spe
 }
 
 }  // namespace
+
+const char kNamesDevice[] =
+    "names a DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9), which Windows "
+    "opens in place of a file";
+
+std::string FileCause() {
+  FileError error = g_env->LastFileError();
+  if (error.failure == kNoFailure) return "";
+  if (error.failure == kFailLocked) {
+    return ": another program held its lock for " +
+           std::to_string(kFileLockWaitMs / 1000) + " seconds";
+  }
+  char words[512];
+  if (SystemMessage(error.code, words, sizeof words)) return std::string(": ") + words;
+  // A system without words for the code (wine's, for some) still has its
+  // number, and the module knows the kind of failure.
+  const char* kind = error.failure == kFailNotFound ? "not found"
+                     : error.failure == kFailDenied ? "access denied"
+                     : error.failure == kFailInUse  ? "in use by another program"
+                     : error.failure == kFailReadOnly ? "read-only"
+                     : error.failure == kFailDiskFull ? "the disk is full"
+                                                      : "failed";
+  return std::string(": ") + kind + " (system error " + std::to_string(error.code) + ")";
+}
+
+std::string ErrnoCause() {
+  return errno != 0 ? std::string(": ") + strerror(errno) : "";
+}
 
 int Fail(int code, const std::string& message) {
   fprintf(stderr, "zivra-scramble: %s\n", message.c_str());
@@ -144,7 +175,8 @@ int TextBytes(const Arguments& arguments, const char* name, const std::string& t
               std::string* bytes) {
   if (text == "-") {
     std::string input;
-    if (!ReadAll(stdin, &input)) return Fail(kFailed, "cannot read standard input");
+    errno = 0;
+    if (!ReadAll(stdin, &input)) return Fail(kFailed, "cannot read standard input" + ErrnoCause());
     // As a shell's command substitution takes it: less one final newline.
     if (!input.empty() && input.back() == '\n') {
       input.pop_back();
@@ -230,7 +262,15 @@ int KeyText(const Arguments& arguments, const std::string& file, std::string* te
     *text = TextOfKey(key);
     return 0;
   }
-  if (arguments.Has("as")) return PathTextBytes(arguments, "--as", arguments.Get("as"), text);
+  if (arguments.Has("as")) {
+    if (int code = PathTextBytes(arguments, "--as", arguments.Get("as"), text)) return code;
+    // No installer's command takes such a path, on any target.
+    if (NamesDevice(text->c_str())) {
+      return Fail(kUsageError, "--as: " + QuoteForMessage(arguments.Get("as")) + " " +
+                                   kNamesDevice);
+    }
+    return 0;
+  }
   return PathTextBytes(arguments, "FILE", file, text);
 }
 

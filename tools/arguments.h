@@ -20,6 +20,16 @@ const int kUsageError = 2;
 const int kFailed = 1;
 const int kInterrupted = 130;  // Ctrl-C, as a shell reports SIGINT
 
+// What a path is, said after it, when the platform opens it as a device.
+extern const char kNamesDevice[];
+
+// The cause of the file code's last failure, as ": " and the system's own
+// words ("Permission denied"), or "" when no file call failed.
+std::string FileCause();
+
+// The same for a call of the C library's that failed and set errno.
+std::string ErrnoCause();
+
 // Prints "zivra-scramble: message" (and the pointer to --help for a usage
 // error) on stderr; returns code.
 int Fail(int code, const std::string& message);

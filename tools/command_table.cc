@@ -22,6 +22,8 @@ const std::vector<CommandSpec>& Table() {
       {"write", "FILE TEXT", "writes TEXT as WriteScrambled does", {kAs, kKey, kCodePage}, Change},
       {"append", "FILE TEXT", "appends TEXT as AppendScrambled does", {kAs, kKey, kCodePage},
        Change},
+      {"add", "FILE TEXT", "adds the entry TEXT as AddScrambled does", {kAs, kKey, kCodePage},
+       Change},
       {"remove", "FILE TEXT", "removes the entries TEXT as RemoveScrambled does",
        {kAs, kKey, kCodePage}, Change},
       {"key", "PATHTEXT", "prints the key of a path text", {kCodePage}, Key},

@@ -1,5 +1,5 @@
-// The commands on one file by its key: show, write, append, remove, and
-// key, which prints the key of a path text.
+// The commands on one file by its key: show, write, append, add, remove,
+// and key, which prints the key of a path text.
 #include <stdio.h>
 #include <string.h>
 
@@ -9,8 +9,11 @@
 #include "base/string.h"
 #include "port/env.h"
 #include "scramble/scramble.h"
+#include "storage/copies.h"
+#include "storage/path_rules.h"
 #include "storage/scrambled_file.h"
 #include "storage/scrambled_list.h"
+#include "storage/text_rules.h"
 #include "tools/arguments.h"
 #include "tools/codepage.h"
 #include "tools/commands.h"
@@ -23,14 +26,71 @@ bool IsFolder(const std::string& path) {
   return g_env->Kind(path.c_str(), nullptr) == kFolder;
 }
 
-// Whether the plain content can be text: no control bytes but tab, LF and
-// CR, and under a code page no byte sequence invalid there.
-bool LooksLikeText(const Arguments& arguments, const String& plain) {
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(plain.data);
-  Characters characters;
-  std::vector<uint32_t> decoded;
-  if (!characters.Load(arguments.code_page)) return false;
-  return characters.Decode(bytes, static_cast<size_t>(plain.length), false, &decoded);
+// The code page whose rule a content and a TEXT meet: the one texts are
+// converted to, or none, where texts pass as the bytes given.
+int RuleCodePage(const Arguments& arguments) {
+  return arguments.text_code_page != 0 ? arguments.text_code_page : kNoCodePage;
+}
+
+// Why bytes are no text, for a message; "" when they are.
+std::string NoTextReason(const Arguments& arguments, const char* bytes, int32_t count) {
+  int32_t at;
+  switch (CheckText(RuleCodePage(arguments), bytes, count, &at)) {
+    case kIsText:
+      return "";
+    case kControlByte:
+      return "a control byte at byte " + std::to_string(at);
+    case kEndsInsideCharacter:
+      return "it ends inside a two-byte character";
+    default:
+      return "bytes that make no character at byte " + std::to_string(at);
+  }
+}
+
+// What no command opens: a folder, or a device name where the platform
+// reads those. Returns 0 or the exit code.
+int Refused(const std::string& file, const std::string& name) {
+  if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
+  if (RefusedAsDevice(name.c_str())) return Fail(kFailed, file + ": " + kNamesDevice);
+  return 0;
+}
+
+// The message of an operation that left FILE as it was.
+int Unchanged(const std::string& file, const std::string& what) {
+  return Fail(kFailed, file + ": " + what + FileCause() + "; it is unchanged");
+}
+
+const char kNotTextUnderKey[] =
+    ": its content is no text under this path text (most likely the file of another "
+    "spelling of the path); it is unchanged";
+
+// The outcome of add or remove, as a message and an exit code.
+int ListResult(const Arguments& arguments, const std::string& file, ListOutcome outcome) {
+  switch (outcome) {
+    case kListChanged:
+      return 0;
+    case kListUnchanged:
+      printf("%s: %s unchanged\n", arguments.command == "add" ? "already an entry" : "no such entry",
+             file.c_str());
+      return 0;
+    case kListRefused:
+      return Fail(kUsageError, arguments.command == "add"
+                                   ? "TEXT is empty or holds a space, tab, CR or LF: the "
+                                     "entries of a list are separated by spaces"
+                                   : "TEXT is empty, begins or ends with a space, or holds "
+                                     "a tab, CR or LF");
+    case kListNotText:
+      return Fail(kFailed, file + kNotTextUnderKey);
+    case kListUnreadable:
+      return Unchanged(file, "cannot be read");
+    case kListBusy:
+      return Unchanged(file, "busy");
+    case kListNoMemory:
+      return Fail(kFailed, file + ": not enough memory; it is unchanged");
+    case kListWriteFailed:
+      break;
+  }
+  return Unchanged(file, "cannot be written");
 }
 
 }  // namespace
@@ -41,18 +101,19 @@ int Show(const Arguments& arguments) {
   std::string key_text, name;
   if (int code = KeyText(arguments, file, &key_text)) return code;
   if (int code = FileName(file, &name)) return code;
-  if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
+  if (int code = Refused(file, name)) return code;
   String plain;
   bool missing;
   String key(key_text.c_str());
   if (!ReadScrambledFile(key, name.c_str(), &plain, &missing)) {
-    return Fail(kFailed, file + (missing ? ": no such file" : ": cannot be read"));
+    return Fail(kFailed, file + (missing ? ": no such file" : ": cannot be read" + FileCause()));
   }
   bool hex = arguments.Has("hex");
-  if (!hex && !arguments.Has("force") && !LooksLikeText(arguments, plain)) {
+  std::string reason = NoTextReason(arguments, plain.data, plain.length);
+  if (!hex && !arguments.Has("force") && !reason.empty()) {
     return Fail(kFailed, file + ": the content does not decode to text" +
                              (arguments.code_page != 0 ? " in code page " + std::to_string(arguments.code_page) : "") +
-                             ". Likely the path text is spelt otherwise than the installer's, is "
+                             ": " + reason + ". Likely the path text is spelt otherwise than the installer's, is "
                              "in another code page (--codepage N), or the file was written "
                              "elsewhere and moved; 'zivra-scramble recover' finds its key, "
                              "--force or --hex prints it anyway");
@@ -88,49 +149,62 @@ int Change(const Arguments& arguments) {
   if (int code = TextBytes(arguments, "TEXT", arguments.positional[1], &text)) return code;
   if (int code = FileName(file, &name)) return code;
   if (name.size() >= 1024) return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
-  if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
+  if (int code = Refused(file, name)) return code;
   String key(key_text.c_str());
+  std::string no_text = NoTextReason(arguments, text.data(), static_cast<int32_t>(text.size()));
+  if (!no_text.empty()) return Fail(kUsageError, "TEXT is no text: " + no_text);
+  // A name that Windows opens as another file would key a second list of
+  // that file; one that is there already is changed under the content rule.
+  // FILE's own name is the platform's: on Linux a name of its own.
+  if (arguments.command != "remove" &&
+      (arguments.Has("as") ? NamesAnotherFile(key_text.c_str())
+                   : RefusedAsAnotherFile(key_text.c_str())) &&
+      g_env->Kind(name.c_str(), nullptr) == kMissing) {
+    return Fail(kUsageError, (arguments.Has("as") ? "--as: " : "FILE: ") + QuoteForMessage(key_text) +
+                                 " ends in a dot or a space or holds a colon: Windows opens "
+                                 "another file for it; nothing written");
+  }
+  if (arguments.command != "remove" && !CopiesFit(name.c_str())) {
+    return Fail(kFailed, file + ": its name is too long for the copies a write makes beside "
+                                "it; nothing written");
+  }
+  const int code_page = RuleCodePage(arguments);
   if (arguments.command == "write") {
     if (text.empty()) return Fail(kFailed, "TEXT is empty: nothing written");
-    if (!WriteScrambledFile(key, name.c_str(), &text[0], static_cast<int32_t>(text.size()))) {
-      return Fail(kFailed, file + ": cannot be written; it is unchanged");
+    if (!WriteScrambledFile(key, name.c_str(), &text[0], static_cast<int32_t>(text.size()),
+                            code_page)) {
+      return Unchanged(file, "cannot be written");
     }
     return 0;
   }
-  if (arguments.command == "remove") {
-    // RemoveScrambled's: every whole entry equal to TEXT; none left, no file.
-    switch (RemoveScrambledEntry(key, name.c_str(), String(text.c_str()))) {
-      case kListChanged:
-        return 0;
-      case kListUnchanged:
-        printf("no such entry: %s unchanged\n", file.c_str());
-        return 0;
-      case kListRefused:
-        return Fail(kUsageError, "TEXT is empty or begins or ends with a space");
-      case kListUnreadable:
-        return Fail(kFailed, file + ": cannot be read; it is unchanged");
-      case kListBusy:
-        return Fail(kFailed, file + ": in use by another program; it is unchanged");
-      default:
-        return Fail(kFailed, file + ": cannot be written; it is unchanged");
-    }
+  // AddScrambled's and RemoveScrambled's: whole entries; none left, no file.
+  if (arguments.command == "add") {
+    return ListResult(arguments, file,
+                      AddScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
   }
-  switch (AppendScrambledFile(key, name.c_str(), String(text.c_str()))) {
+  if (arguments.command == "remove") {
+    return ListResult(arguments, file,
+                      RemoveScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
+  }
+  switch (AppendScrambledFile(key, name.c_str(), String(text.c_str()), code_page)) {
     case kAppended:
       return 0;
     case kAlreadyPresent:
       printf("already present: %s unchanged\n", file.c_str());
       return 0;
     case kUnreadable:
-      return Fail(kFailed, file + ": cannot be read; it is unchanged");
+      return Unchanged(file, "cannot be read");
     case kBusy:
-      return Fail(kFailed, file + ": in use by another program; it is unchanged");
+      return Unchanged(file, "busy");
     case kNoMemory:
       return Fail(kFailed, file + ": not enough memory; it is unchanged");
+    case kNotText:
+      return Fail(kFailed, file + kNotTextUnderKey);
+    case kRefused:
     case kWriteFailed:
       break;
   }
-  return Fail(kFailed, file + ": cannot be written; it is unchanged");
+  return Unchanged(file, "cannot be written");
 }
 
 int Key(const Arguments& arguments) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "storage/text_rules.h"
+
 namespace zivra {
 namespace {
 
@@ -160,7 +162,7 @@ bool CodePageModel::Load(int code_page) {
     double bytes = 0;
     for (int b = 0; b < 256; ++b) {
       uint32_t c = characters_.single(static_cast<uint8_t>(b));
-      if (c == 0 || !IsTextCharacter(c)) continue;
+      if (c == 0 || !IsTextCodePoint(c)) continue;
       float s = Saving(scripts[m], c, 1);
       single_[m][static_cast<size_t>(b)] = s;
       double p = s == kUnknown ? 0 : exp2(static_cast<double>(s) - 8);
@@ -170,7 +172,7 @@ bool CodePageModel::Load(int code_page) {
     if (!pairs.empty()) {
       pairs_[m].assign(65536, kUnknown);
       for (size_t i = 0; i < pairs.size(); ++i) {
-        if (pairs[i] == 0 || !IsTextCharacter(pairs[i])) continue;
+        if (pairs[i] == 0 || !IsTextCodePoint(pairs[i])) continue;
         float s = Saving(scripts[m], pairs[i], 2);
         pairs_[m][i] = s;
         if (s == kUnknown) continue;

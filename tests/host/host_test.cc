@@ -113,7 +113,7 @@ HMODULE Plugin::module_;
 TEST_F(Plugin, ExportsAreUndecorated) {
   for (const char* name :
        {"WriteScrambled", "AppendScrambled", "AddScrambled", "RemoveScrambled",
-        "ReadScrambled", "QueryEditions"}) {
+        "ReadScrambled", "QueryEditions", "Diagnose"}) {
     EXPECT_NE(GetProcAddress(module_, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, ("_" + std::string(name)).c_str()),
               nullptr);
@@ -326,8 +326,11 @@ TEST_F(Files, ListsByWholeEntries) {
       {"RemoveScrambled", "Pro", false, " Professional"},
       {"RemoveScrambled", "Pro", false, " Professional"},
       {"RemoveScrambled", "Prof", false, " Professional"},
-      {"AddScrambled", "Pro Studio", false, " Professional Pro Studio"},
-      {"RemoveScrambled", "Professional Pro", false, " Studio"},
+      {"AddScrambled", "Pro Studio", true, " Professional"},  // one word each
+      {"AddScrambled", "Pro", false, " Professional Pro"},
+      {"AddScrambled", "Studio", false, " Professional Pro Studio"},
+      {"RemoveScrambled", "Pro\tStudio", true, " Professional Pro Studio"},
+      {"RemoveScrambled", "Professional Pro", false, " Studio"},  // a run
       {"RemoveScrambled", "Studio", false, nullptr},
   };
   for (const Step& s : steps) {
@@ -379,6 +382,37 @@ TEST_F(Files, ListHeldOpenIsLeftAlone) {
   CloseHandle(held);
   EXPECT_EQ(Read(path), before);
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"held.dat"});
+}
+
+// After a command that failed, Diagnose says why; it changes nothing and
+// leaves the error flag clear.
+TEST_F(Files, DiagnoseSaysWhyACommandFailed) {
+  std::string path = folder_ + "\\why.dat";
+  Call("AddScrambled", {path, "Pro"});
+  EXPECT_EQ(Call("Diagnose", {path, "Studio"}), std::vector<std::string>{""});
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Call("Diagnose", {path, "Studio"}),
+            std::vector<std::string>{"inuse: " + path +
+                                     " is held open by another program"});
+  CloseHandle(held);
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  Call("AddScrambled", {path, "Studio"});
+  EXPECT_TRUE(error_);
+  EXPECT_EQ(Call("Diagnose", {path, "Studio"}),
+            std::vector<std::string>{"readonly: " + path + " is read-only"});
+  EXPECT_FALSE(error_);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"why.dat"});
+#ifdef ZIVRA_UNICODE
+  // Code page 1252 has no Omega.
+  std::vector<Units> line =
+      CallUnits("Diagnose", {ToUnits(path), L"\u03a9mega"});
+  EXPECT_EQ(line, std::vector<Units>{ToUnits(
+                      "noansi: the TEXT for " + path +
+                      " has no exact form in the ANSI code page")});
+#endif
 }
 
 #ifdef ZIVRA_UNICODE
@@ -554,11 +588,13 @@ TEST_F(Registry, NameOutsideTheCodePage) {
   ASSERT_EQ(found.size(), 1u);
 #ifdef ZIVRA_UNICODE
   EXPECT_EQ(found[0], L"ZvHost \u03a9mega") << "the name as the registry holds it";
-#else
-  // A byte-text installer sees what the system's byte variant gives.
-  EXPECT_EQ(found[0].substr(0, 7), "ZvHost ");
-#endif
   EXPECT_FALSE(error_);
+#else
+  // A byte-text installer has no exact form of it: the name is skipped,
+  // never answered as a look-alike, and the empty answer is flagged.
+  EXPECT_TRUE(found[0].empty());
+  EXPECT_TRUE(error_);
+#endif
 }
 
 TEST_F(Registry, NullStackPushesNothing) {

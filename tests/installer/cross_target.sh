@@ -12,15 +12,8 @@ scripts=$(cd "$here/../../scripts" && pwd)
 tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "cross_target: $*" >&2; exit 1; }
-
-declare -A choose=([x86-ansi]="Unicode false" [x86-unicode]="Unicode true"
-                   [amd64-unicode]="Target amd64-unicode")
-targets=(x86-ansi x86-unicode amd64-unicode)
-for t in "${targets[@]}"; do
-  makensis -V2 "-X${choose[$t]}" "-X!addplugindir /$t $dist/Plugins/$t" \
-    "-X!addincludedir $dist/Include" "-DTEXT=$t" "-DOUTFILE=$work/$t.exe" \
-    "$here/cross/append_here.nsi"
-done
+source "$here/all_targets.sh"
+build_all "$here/cross/append_here.nsi"
 
 run_case() {  # run_case LOCALE FOLDER CODEPAGE NAME
   local locale=$1 dir=$work/$2 cp=$3 name=$4
@@ -30,11 +23,7 @@ run_case() {  # run_case LOCALE FOLDER CODEPAGE NAME
   printf '%s' "$name" | iconv -f UTF-8 -t "CP$cp" > "$dir/../name.txt"
   for t in "${targets[@]}"; do
     cp "$work/$t.exe" "$dir/"
-    if [ "$t" = amd64-unicode ]; then
-      run=("$scripts/wine64-run.sh" "$prefix64")
-    else
-      run=("$scripts/wine-run.sh" "$prefix")
-    fi
+    wine_for "$t"
     LC_ALL=$locale flock "${run[1]}.installers.lock" "${run[@]}" "$dir/$t.exe" /S ||
       fail "the $t installer exited with $?"
   done

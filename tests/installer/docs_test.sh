@@ -99,8 +99,53 @@ for readme in "$@"; do
 done
 [ "$blocks" -gt 0 ] || fail "no README snippet reads a list back"
 
-# The troubleshooting section's quotes of makensis, up to their "...".
 docs=${!#}
+# The file format's test vectors: each path's bytes and key, the outputs
+# the plain and scrambled bytes give, and the DLL reading the scrambled
+# bytes back to the plain text (vectors.sh). One path holds a byte of 0x80
+# or more, one plain text's length is no multiple of 4.
+tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
+hex() { od -An -v -tx1 | tr -d ' \n'; }
+rows=$(awk '/^<!-- vectors/ { on = 1; next } on && /^\| `/ { print } on && /^$/ { exit }' "$docs")
+[ -n "$rows" ] || fail "$docs gives no test vectors"
+: >"$work/vectors.tsv"
+high=0 partial=0
+while IFS='|' read -r _ path bytes key plain outputs scrambled _; do
+  path=$(sed -E 's/^ *`//; s/` *$//' <<<"$path")
+  bytes=$(tr -d ' ' <<<"$bytes") scrambled=$(tr -d ' ' <<<"$scrambled")
+  [ "$(printf '%s' "$path" | iconv -f UTF-8 -t CP1252 | hex)" = "$bytes" ] ||
+    fail "vector $path: its bytes in code page 1252 are not $bytes"
+  said=$("$tool" key --codepage 1252 "$path" | sed -E 's/ (0x[0-9A-F]+)/ (\1)/')
+  [ "$said" = "$(sed -E 's/^ +//; s/ +$//' <<<"$key")" ] ||
+    fail "vector $path: the key is $said, the docs say $key"
+  text=$(sed -E 's/^ *`"//; s/"` \(.*$//' <<<"$plain")
+  plain_hex=$(printf '%s' "$text" | iconv -f UTF-8 -t CP1252 | hex)
+  [ "$(sed -E 's/.*\(([0-9]+) bytes\).*/\1/' <<<"$plain")" = $((${#plain_hex} / 2)) ] ||
+    fail "vector $path: the plain text's length is not as the docs say"
+  # The keystream is plain XOR scrambled; the outputs give it least
+  # significant byte first.
+  stream=
+  for ((i = 0; i < ${#plain_hex}; i += 2)); do
+    stream+=$(printf '%02x' $((16#${plain_hex:i:2} ^ 16#${scrambled:i:2})))
+  done
+  words=
+  for word in $outputs; do
+    words+=${word:6:2}${word:4:2}${word:2:2}${word:0:2}
+  done
+  [ "${words:0:${#stream}}" = "$stream" ] && [ $(((${#stream} + 7) / 8)) = $((${#words} / 8)) ] ||
+    fail "vector $path: the outputs $outputs do not give the keystream $stream"
+  for ((i = 0; i < ${#bytes}; i += 2)); do
+    [ $((16#${bytes:i:2})) -ge 128 ] && high=1
+  done
+  [ $((${#plain_hex} / 2 % 4)) != 0 ] && partial=1
+  printf '%s\t%s\t%s\n' "$bytes" "$plain_hex" "$scrambled" >>"$work/vectors.tsv"
+done <<<"$rows"
+[ "$high" = 1 ] && [ "$partial" = 1 ] ||
+  fail "the vectors need a path byte of 0x80 or more and a length no multiple of 4"
+"$(dirname "$0")/vectors.sh" "$target" "$dist" "$wine_run" "$prefix" "$work" \
+  "$work/vectors.tsv" >"$work/vectors.log" 2>&1 || { cat "$work/vectors.log" >&2; fail "the DLL reads the docs' vectors otherwise"; }
+
+# The troubleshooting section's quotes of makensis, up to their "...".
 quoted() {  # quoted START -> the quote that begins with START, without "..."
   { grep -oE "\*\*\"$1[^\"]*\"\*\*" "$docs" || true; } | head -n1 |
     sed -E 's/^\*\*"//; s/"\*\*$//; s/\.\.\.$//; s/…$//'
@@ -130,4 +175,4 @@ for quote in "Plugin not found" "Plugin function not found"; do
   grep -qF -- "$text" <<<"$said" ||
     fail "the docs quote \"$text\", makensis says: $said"
 done
-echo "docs_test ($target): the snippets, sentences and makensis quotes hold"
+echo "docs_test ($target): the snippets, sentences, test vectors and makensis quotes hold"

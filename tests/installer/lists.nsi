@@ -38,7 +38,10 @@ Section
   !insertmacro Step Remove "Pro"
   !insertmacro Step Remove "Pro"
   !insertmacro Step Remove "Prof"
-  !insertmacro Step Add "Pro Max"
+  ; An entry is one word; a removal takes a run of them.
+  !insertmacro Step Add "Home Max"
+  !insertmacro Step Add "Pro"
+  !insertmacro Step Add "Max"
   !insertmacro Step Remove "Studio Pro"
   !insertmacro Step Remove "Professional"
   !insertmacro Step Remove "Max"

@@ -5,9 +5,10 @@
 # scrambled bytes in a file named by the vector's path text (FileWriteByte),
 # reads it with ReadScrambled and notes the result and the error flag; then
 # it compares them with the plain bytes. A plain text that an installer
-# string cannot hold whole (a NUL byte, or longer than 1023 bytes) must
-# come back empty with the error flag set. The path texts are bytes in code
-# page 1252, which is the code page of the prefix (C.UTF-8).
+# string cannot hold whole (a NUL byte, or longer than 1023 bytes), or that
+# is no text in code page 1252, must come back empty with the error flag
+# set. The path texts are bytes in code page 1252, which is the code page
+# of the prefix (C.UTF-8).
 set -euo pipefail
 target=$1 dist=$2 wine_run=$3 prefix=$4 work=$5 vectors=$6
 work=$work/$target/vectors
@@ -15,6 +16,16 @@ rm -rf "$work" && mkdir -p "$work"
 fail() { echo "vectors ($target): $*" >&2; exit 1; }
 
 bytes() { [ "$1" = - ] && return; printf '%s' "$1" | sed 's/../\\x&/g' | xargs -0 printf '%b'; }
+# Whether the bytes in hex are text in code page 1252: no control byte but
+# tab, LF and CR, no 0x7F, none of the bytes 1252 leaves undefined.
+is_text() {
+  local hex=${1#-} i b
+  for ((i = 0; i < ${#hex}; i += 2)); do
+    b=$((16#${hex:i:2}))
+    case $b in 9|10|13) continue ;; 127|129|141|143|144|157) return 1 ;; esac
+    [ "$b" -ge 32 ] || return 1
+  done
+}
 declare -A choose=([x86-ansi]="Unicode false" [x86-unicode]="Unicode true"
                    [amd64-unicode]="Target amd64-unicode")
 
@@ -78,9 +89,9 @@ while IFS=$'\t' read -r path plain scrambled; do
   n=$((n + 1))
   bytes "$plain" > "$work/v$n.want"
   length=$(stat -c %s "$work/v$n.want")
-  if [ "$length" -ge 1024 ] || [ "$(tr -d '\0' < "$work/v$n.want" | wc -c)" -ne "$length" ]; then
+  if [ "$length" -ge 1024 ] || ! is_text "$plain"; then
     [ "$(cat "$work/v$n.flag")" = 1 ] && [ ! -s "$work/v$n.out" ] ||
-      fail "vector $n ($length bytes, not for a string) came back as $(od -An -tx1 "$work/v$n.out" | head -c 60)"
+      fail "vector $n ($length bytes, not text for a string) came back as $(od -An -tx1 "$work/v$n.out" | head -c 60)"
     refused=$((refused + 1))
   else
     [ "$(cat "$work/v$n.flag")" = 0 ] || fail "vector $n set the error flag"

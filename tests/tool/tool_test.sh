@@ -73,6 +73,7 @@ expect "write stores exactly the text's length" "$(stat -c %s f.dat)" 3
 expect "write stores the text scrambled" "$(cmp -s f.dat <(printf Pro) || echo scrambled)" scrambled
 run 0 show f.dat;       expect "show" "$out" "Pro"
 run 0 show --hex f.dat; expect "show --hex" "$out" "50726f"
+expect "show --hex ends its line" "$(od -An -tx1 out.txt | tr -d ' \n')" "3530373236660a"
 run 0 append f.dat Studio
 run 0 show f.dat;       expect "append" "$out" "Pro Studio"
 cp f.dat before.dat
@@ -109,13 +110,90 @@ run 0 append c.dat Max
 expect "the next write drops the stopped copy" "$([ -e c.dat.zvrnew ] || echo dropped)" dropped
 run 0 show c.dat;       expect "and works from the file" "$out" "Pro Max"
 rm c.dat
-run 0 remove --as 'C:\other.dat' l.dat Studio
-expect "remove under another key finds no entry" "$(cmp -s l.dat before-remove.dat && echo same)" same
+run 1 remove --as 'C:\other.dat' l.dat Studio
+expect_error "its content is no text under this path text"
+expect "remove under another key leaves the file" "$(cmp -s l.dat before-remove.dat && echo same)" same
 run 0 remove --as 'L.DAT' l.dat Studio
 run 0 show l.dat;       expect "remove --as keys by the path text" "$out" "Professional"
+run 2 remove l.dat $'Professional\tPro'; expect_error "holds a tab, CR or LF"
 run 0 remove l.dat Professional
 expect "the last entry takes the file" "$([ -e l.dat ] || echo gone)" gone
 rm -f before-remove.dat
+
+# A file of only spaces is left as it is by a remove of no entry.
+run 0 write sp.dat "   "
+cp sp.dat before-spaces.dat
+run 0 remove sp.dat Pro
+expect "remove of no entry keeps a file of spaces" "$(cmp -s sp.dat before-spaces.dat && echo same)" same
+rm -f sp.dat before-spaces.dat
+
+# add adds a whole entry unless it is one, as AddScrambled does.
+run 0 add e.dat Pro
+run 0 add e.dat Professional
+run 0 add e.dat Pro
+expect "add of an entry says so" "$(grep -c 'already an entry' out.txt)" 1
+run 0 show e.dat;       expect "add takes whole entries" "$out" " Pro Professional"
+run 2 add e.dat "Max ";  expect_error "holds a space, tab, CR or LF"
+run 2 add e.dat "Zivra Max";  expect_error "holds a space, tab, CR or LF"
+run 1 add folder Pro;    expect_error "is a folder"
+run 0 show e.dat;       expect "a refused add changes nothing" "$out" " Pro Professional"
+rm -f e.dat
+
+# A failure names the system's reason: a file stands where a folder must.
+run 1 write f.dat/g.dat x
+if [ -n "$windows" ]; then
+  expect_error "f.dat/g.dat: cannot be written: [A-Z][^;]*; it is unchanged"
+else
+  expect_error "f.dat/g.dat: cannot be written: Not a directory; it is unchanged"
+fi
+run 1 add f.dat/g.dat x; expect_error "cannot be written: "
+# Wine gives a file without write permission the read-only attribute.
+if [ -n "$windows" ]; then
+  run 0 write ro.dat Pro
+  chmod a-w ro.dat
+  run 1 add ro.dat Max;  expect_error "ro.dat: cannot be written: .*read.only"
+  chmod u+w ro.dat
+  rm -f ro.dat
+fi
+
+long_name=$(printf 'n%.0s' $(seq 249)).dat   # 253 bytes: its copies' 260
+run 1 add "$long_name" Pro; expect_error "too long for the copies"
+expect "nothing made for a name too long" "$(ls | grep -c '^nnnn')" 0
+
+# Device names: Windows opens CON as the device in every folder, Linux
+# has files of that name; an installer's path text never names one.
+if [ -n "$windows" ]; then
+  run 1 write con.dat Pro;  expect_error "con.dat: names a DOS device"
+  run 1 show aux;           expect_error "aux: names a DOS device"
+  expect "nothing made for a device name" "$(ls con.dat* 2>/dev/null)" ""
+else
+  run 0 add con.dat Pro
+  run 0 show con.dat;       expect "a Linux file named like a device" "$out" " Pro"
+  rm -f con.dat
+fi
+run 2 write --as 'C:\x\CON\f.dat' dev.dat Pro;  expect_error "names a DOS device"
+run 2 add --as 'C:\x\lpt1.log' dev.dat Pro;     expect_error "names a DOS device"
+expect "nothing made for a device --as" "$([ -e dev.dat ] || echo none)" none
+
+# A new file under a path text that Windows opens as another file is
+# refused, with nothing made; a file already there is written.
+run 2 write --as 'C:\w\editions.dat.' n.dat Pro
+expect_error "ends in a dot or a space or holds a colon"
+run 2 append --as 'C:\w\editions.dat::$DATA' n.dat Pro
+expect_error "ends in a dot or a space or holds a colon"
+expect "a refused name makes nothing" "$([ -e n.dat ] || echo none)" none
+run 0 write n.dat Pro
+run 0 write --as 'C:\w\editions.dat ' n.dat Pro
+rm -f n.dat
+# FILE's own name is the platform's: on Linux a trailing dot is part of it.
+if [ -n "$windows" ]; then
+  run 2 write dot.dat. Pro; expect_error "ends in a dot or a space or holds a colon"
+  expect "nothing made for a name Windows reads as another" "$(ls dot.dat* 2>/dev/null)" ""
+else
+  run 0 write dot.dat. Pro
+  run 0 show dot.dat.;      expect "a Linux file whose name ends in a dot" "$out" "Pro"
+  rm -f dot.dat.
+fi
 
 # The key comes from the installer's path text, not from the file's place.
 installer_path='C:\Users\Public\Zivra\editions.dat'
@@ -274,7 +352,7 @@ fi
 printf 'ab\x83' | "${tool[@]}" write lead.dat - 2>err.txt; code=$?
 expect_code 0 "write lead.dat -"
 run 1 show --codepage 932 lead.dat
-expect_error "lead.dat: the content does not decode to text in code page 932"
+expect_error "lead.dat: the content does not decode to text in code page 932: it ends inside a two-byte character"
 expect "nothing shown" "$out" ""
 run 0 show --hex lead.dat;   expect "without --codepage, bytes as they are" "$out" 616283
 
@@ -444,10 +522,14 @@ expect "nothing written by refusals" "$(ls | sort | tr '\n' ' ')" \
 # --hex prints it; short contents stay fine.
 run 0 write --as 'C:\a.dat' a.dat a
 run 0 show --as 'C:\a.dat' a.dat;          expect "a one-byte content" "$out" a
-printf 'ab\x01c' | "${tool[@]}" write ctl.dat - 2>err.txt; code=$?
-expect_code 0 "write ctl.dat -"
+# No command writes a control byte: the file is written as ab!c and its
+# third byte flipped to 0x01 under the same keystream.
+run 2 write ctl.dat 'ab'$'\x01''c'; expect_error "TEXT is no text: a control byte at byte 2"
+run 0 write ctl.dat 'ab!c'
+bytes=($(od -An -tx1 ctl.dat))
+printf "\\x${bytes[0]}\\x${bytes[1]}\\x$(printf %02x $((0x${bytes[2]} ^ 0x20)))\\x${bytes[3]}" >ctl.dat
 run 1 show ctl.dat
-expect_error "ctl.dat: the content does not decode to text"
+expect_error "ctl.dat: the content does not decode to text: a control byte at byte 2"
 expect "the message names the causes" "$(grep -c 'spelt otherwise.*code page.*moved.*recover.*--force' err.txt)" 1
 run 0 show --force ctl.dat;                expect "--force" "$(printf '%s' "$out" | od -An -tx1 | tr -d ' ')" 61620163
 # TEXT - drops one final newline, as $(...) does, and only one.
