@@ -49,11 +49,7 @@ void SearchFixed96(const KeyFilter& filter, uint32_t first, uint32_t count,
   Vector top = Isa::SetBytes(filter.ascii() ? 0x7E - 0x20 : 0xFF - 0x20);
   Vector words[5], step[5];
   uint64_t lane[5][kLanes];
-  for (int j = 0; j < kLanes; ++j) {
-    uint32_t w[5];
-    SeedWords(first + static_cast<uint32_t>(j), w);
-    for (int i = 0; i < 5; ++i) lane[i][j] = w[i];
-  }
+  SeedLanes<kLanes>(first, lane);
   for (int i = 0; i < 5; ++i) {
     words[i] = Isa::FromLanes(lane[i]);
     step[i] = Isa::Set1(static_cast<uint32_t>(WordStep(i) * kLanes));
