@@ -232,8 +232,7 @@ def emit_pairs(out, name, costs):
     firsts = collections.Counter()
     for two, n in pairs.items():
         firsts[two[0]] += n
-    out.append("const PairEntry k%sPairs[] = {" % name)
-    row = []
+    entries = []
     for two in sorted(pairs, key=lambda t: (ord(t[0]), ord(t[1]))):
         a, b = two
         if ord(a) not in costs or ord(b) not in costs:
@@ -241,28 +240,21 @@ def emit_pairs(out, name, costs):
         p_b = 2 ** (-costs[ord(b)] / 8)
         p = (pairs[two] + 20 * p_b) / (firsts[a] + 20)
         cost = round(-8 * math.log2(p))
-        if cost > 255:
-            continue
-        row.append("{0x%X, 0x%X, %d}," % (ord(a), ord(b), cost))
-        if len(row) == 6:
-            out.append("    " + " ".join(row))
-            row = []
-    if row:
-        out.append("    " + " ".join(row))
+        if cost <= 255:
+            entries.append("{0x%X, 0x%X, %d}," % (ord(a), ord(b), cost))
+    emit_table(out, "const PairEntry k%sPairs[] = {" % name, entries, 6)
+
+
+def emit_table(out, opening, entries, per_row):
+    out.append(opening)
+    for i in range(0, len(entries), per_row):
+        out.append("    " + " ".join(entries[i:i + per_row]))
     out.append("};")
 
 
 def emit_model(out, name, costs):
-    out.append("const ModelEntry k%sModel[] = {" % name)
-    row = []
-    for cp in sorted(costs):
-        row.append("{0x%X, %d}," % (cp, costs[cp]))
-        if len(row) == 8:
-            out.append("    " + " ".join(row))
-            row = []
-    if row:
-        out.append("    " + " ".join(row))
-    out.append("};")
+    entries = ["{0x%X, %d}," % (cp, costs[cp]) for cp in sorted(costs)]
+    emit_table(out, "const ModelEntry k%sModel[] = {" % name, entries, 8)
 
 
 def main():
