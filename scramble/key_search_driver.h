@@ -3,7 +3,7 @@
 // key_search_fixed.h. Only the test of a vector of outputs, Isa::Passing,
 // differs between them.
 //
-// Included by each kernel's file after its #pragma GCC target, so that the
+// Included by each kernel's file after its pragma of target, so that the
 // loop is compiled for that file's instructions there, and nowhere else.
 #ifndef ZIVRA_SCRAMBLE_KEY_SEARCH_DRIVER_H_
 #define ZIVRA_SCRAMBLE_KEY_SEARCH_DRIVER_H_
