@@ -14,10 +14,12 @@
 #include "plugin/commands.h"
 #include "port/env.h"
 #include "port/fake_env.h"
+#include "port/file_path.h"
 #include "scramble/jump.h"
 #include "scramble/mother_random.h"
 #include "scramble/scramble.h"
 #include "storage/copies.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/system.h"
 
 namespace zivra {
@@ -65,9 +67,10 @@ stack_t* Entry(const std::string& text, stack_t* next) {
 // into untouched pages, so a floor with it is no floor.
 class Loaded {
  public:
-  Loaded(const char* path, size_t room) {
+  Loaded(const char* text, size_t room) {
+    FilePath path(text);
     int64_t status = 0;
-    g_env->Kind(path, &status);
+    g_env->StatusOf(path, &status);
     size_t wanted = status > 0 ? static_cast<size_t>(status) : 0;
     data = static_cast<char*>(malloc(wanted + room + 1));
     File* file = g_env->OpenRead(path);
@@ -84,15 +87,16 @@ class Loaded {
 };
 
 void SaveBare(const char* path, const char* bytes, size_t size) {
+  FilePath target(path);
   Copies copies;
-  if (!copies.Name(path)) return;
+  if (!copies.Name(target)) return;
   g_env->Remove(copies.partial);
   File* file = g_env->CreateNew(copies.partial);
   if (file == nullptr) return;
   g_env->Write(file, bytes, size);
   g_env->Sync(file);
   g_env->Close(file);
-  g_env->Replace(copies.partial, path, copies.old);
+  g_env->Replace(copies.partial, target, copies.old);
 }
 
 }  // namespace
@@ -122,12 +126,14 @@ void PrepareFile(const std::string& path, size_t size) {
 class Locked {
  public:
   explicit Locked(const std::string& path)
-      : lock_(g_env->LockFile(path.c_str(), kFileLockWaitMs)) {}
+      : path_(path.c_str()),
+        lock_(g_env->LockFile(path_, kFileLockWaitMs)) {}
   ~Locked() {
     if (lock_ != nullptr) g_env->UnlockFile(lock_);
   }
 
  private:
+  FilePath path_;
   FileLock* lock_;
 };
 

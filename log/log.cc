@@ -3,6 +3,7 @@
 #include <new>
 
 #include "log/wide.h"
+#include "port/calendar.h"
 #include "port/env.h"
 
 namespace zivra {

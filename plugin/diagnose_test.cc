@@ -101,9 +101,12 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
        [this] { env_.lock_times_out = true; }, list, "Max",
        "locked: another installer is working on " + list},
       {"another spelling's list", [this] {
-         folder_.Put("list.dat",
-                     Scrambled("C:\\other\\list.dat",
-                               " Pro Studio Max Home Ultimate"));
+         // Long enough that the other keystream reads as text, under any
+         // code page the tests run in, only by a chance far below one in a
+         // million.
+         std::string list;
+         for (int i = 0; i < 4; ++i) list += " Pro Studio Max Home Ultimate";
+         folder_.Put("list.dat", Scrambled("C:\\other\\list.dat", list));
        }, list, "Max",
        "garbled: the content of " + list +
            " is no text under this path text: most likely the file of "

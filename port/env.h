@@ -23,15 +23,13 @@ const long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 // The code page number that stands for the system's ANSI code page.
 const int kAnsiCodePage = 0;
 
-// How long an operation waits for the lock of its file.
-const int kFileLockWaitMs = 30000;
-
 // The longest name of one file or folder, in NameLength's units.
 const int32_t kMaxNameLength = 255;
 
 typedef void* RegKey;
 struct File;
 struct FileLock;
+class FilePath;  // port/file_path.h
 
 // What a path names.
 enum PathKind {
@@ -64,15 +62,6 @@ struct FileError {
 // The form of a text the registry gives: the ANSI code page's bytes, or the
 // registry's own UTF-16 units.
 enum TextForm { kBytes, kUtf16 };
-
-struct CalendarTime {
-  int year;    // e.g. 2008
-  int month;   // 1 to 12
-  int day;     // 1 to 31
-  int hour;
-  int minute;
-  int second;
-};
 
 class Env {
  public:
@@ -114,15 +103,21 @@ class Env {
   virtual int32_t FromWide(int code_page, const WChar* wide, char* out,
                            int32_t capacity) = 0;
 
-  // Files. Paths are the installer's byte texts.
+  // Files. Paths are the installer's byte texts, each resolved once into
+  // the form the file calls take (port/file_path.h).
+  // Sets path to text and the platform's form of it; false, path's form
+  // null, when the text has none (it is empty, holds bytes the code page
+  // does not define or does not resolve) or memory runs out. A call given
+  // such a path fails as it would on a name the system refuses.
+  virtual bool Resolve(const char* text, FilePath* path) = 0;
   // Whether the file system opens a DOS device name (CON, aux.txt) in any
   // folder as the device: Windows does, POSIX does not.
   virtual bool ReadsDeviceNames() = 0;
   // What is at path; a regular file's size in *size unless size is null.
-  virtual PathKind Kind(const char* path, int64_t* size) = 0;
+  virtual PathKind StatusOf(const FilePath& path, int64_t* size) = 0;
   // Binary read of a regular file (a device, pipe or folder does not open);
   // others may read the file meanwhile but not write it.
-  virtual File* OpenRead(const char* path) = 0;
+  virtual File* OpenRead(const FilePath& path) = 0;
   virtual size_t Read(File* file, void* bytes, size_t count) = 0;
   virtual size_t Write(File* file, const void* bytes, size_t count) = 0;
   // Flushes the run-time's buffers and the system's to the disk.
@@ -130,11 +125,11 @@ class Env {
   virtual bool Close(File* file) = 0;
   // One-level folder creation, on the disk once made; the outcome is not
   // reported.
-  virtual void MakeFolder(const char* path) = 0;
+  virtual void MakeFolder(const FilePath& path) = 0;
   // Creates a new file, unshared, for writing; null when one is there.
-  virtual File* CreateNew(const char* path) = 0;
+  virtual File* CreateNew(const FilePath& path) = 0;
   // Gives the file at from the name to, where no file is.
-  virtual bool Rename(const char* from, const char* to) = 0;
+  virtual bool Rename(const FilePath& from, const FilePath& to) = 0;
   // Puts the complete file from in target's place, or at target when there
   // is none. The new file keeps what the old one had: its attributes,
   // security and streams on Windows, its permission bits (and, run as root,
@@ -143,9 +138,9 @@ class Env {
   // replaced by the new file. The old file may pass through the name old_copy
   // on its way out, where a stop can leave it; it is gone once Replace
   // succeeds.
-  virtual bool Replace(const char* from, const char* target,
-                       const char* old_copy) = 0;
-  virtual void Remove(const char* path) = 0;
+  virtual bool Replace(const FilePath& from, const FilePath& target,
+                       const FilePath& old_copy) = 0;
+  virtual void Remove(const FilePath& path) = 0;
   // Why the last file call that failed (a status query that could not
   // tell, an open, read, write, flush, close, rename, replace, folder
   // request or lock) failed; {kNoFailure, 0} before any did. It stays
@@ -155,14 +150,14 @@ class Env {
   // at path, as far as the system tells without a change: kFailReadOnly,
   // kFailInUse (another program has it open so that it can be neither read
   // nor moved), kFailDenied, or kNoFailure.
-  virtual FileFailure LookAtFile(const char* path) = 0;
+  virtual FileFailure LookAtFile(const FilePath& path) = 0;
   // The bytes free for new files in the folder that holds path's name; -1
   // when the system does not tell.
-  virtual int64_t FreeBytes(const char* path) = 0;
+  virtual int64_t FreeBytes(const FilePath& path) = 0;
   // Puts the removals and renames in the folder that holds path's name on
   // the disk, where the file system takes such a request; the outcome is
   // not reported.
-  virtual void SyncFolder(const char* path) = 0;
+  virtual void SyncFolder(const FilePath& path) = 0;
   // How long the length bytes of one name are in the units the file
   // system's limit counts (kMaxNameLength): UTF-16 units on Windows, bytes
   // on POSIX; -1 when the bytes have no form there.
@@ -174,7 +169,7 @@ class Env {
   // of each target, the tool) takes the same one for the same file. A lock
   // whose holder was killed is taken over. Null on a timeout or when no
   // lock can be made. Not re-entrant: one lock per file and thread.
-  virtual FileLock* LockFile(const char* path, int wait_ms) = 0;
+  virtual FileLock* LockFile(const FilePath& path, int wait_ms) = 0;
   virtual void UnlockFile(FileLock* lock) = 0;
 
   // Seconds since 1 January 1970 UTC.
@@ -193,31 +188,6 @@ void SetNativeCodePage(int code_page);
 
 // The environment in use; Env::Default() unless a test installed another.
 extern Env* g_env;
-
-// --- what a program (the tool) asks of its process
-// Standard input and output carry bytes as they are (no CR LF translation).
-void UseBinaryStandardStreams();
-bool StandardOutputIsTerminal();
-bool StandardErrorIsTerminal();
-// The code page in which this machine's programs take byte texts: the ANSI
-// code page on Windows; 0 on POSIX, whose texts pass as bytes.
-int ProgramCodePage();
-// Whether the Env's ToWide and FromWide take code page code_page.
-bool CodePageAvailable(int code_page);
-// The program's arguments as the system holds them in UTF-16, *count of
-// them, on Windows, where argv holds only the ANSI code page's lossy form;
-// *arguments is null on POSIX, whose argv is the text itself. False when
-// the system cannot give them. Freed by FreeWideArguments.
-bool WideArguments(WChar*** arguments, int* count);
-void FreeWideArguments(WChar** arguments);
-
-// The system's own words for a file call's failure code (FileError::code),
-// in UTF-8, without a final full stop: "Permission denied". False, with
-// out empty, where the system has none for it.
-bool SystemMessage(uint32_t code, char* out, size_t capacity);
-
-// Calendar time in UTC, whatever the local time zone.
-void BreakDownUtc(int64_t seconds, CalendarTime* out);
 
 }  // namespace zivra
 

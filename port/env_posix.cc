@@ -6,7 +6,9 @@
 //
 // Paths are installer texts, so backslashes are mapped to slashes here and
 // nowhere else.
+#include "port/calendar.h"
 #include "port/env.h"
+#include "port/file_path.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -110,24 +112,25 @@ class PosixEnv final : public Env {
   int32_t FromWide(int code_page, const WChar* wide, char* out,
                    int32_t capacity) override;
   bool ReadsDeviceNames() override { return false; }
-  PathKind Kind(const char* path, int64_t* size) override;
-  File* OpenRead(const char* path) override;
+  bool Resolve(const char* text, FilePath* path) override;
+  PathKind StatusOf(const FilePath& path, int64_t* size) override;
+  File* OpenRead(const FilePath& path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
   bool Sync(File* file) override;
   bool Close(File* file) override;
-  void MakeFolder(const char* path) override;
-  File* CreateNew(const char* path) override;
-  bool Rename(const char* from, const char* to) override;
-  bool Replace(const char* from, const char* target,
-               const char* old_copy) override;
-  void Remove(const char* path) override;
+  void MakeFolder(const FilePath& path) override;
+  File* CreateNew(const FilePath& path) override;
+  bool Rename(const FilePath& from, const FilePath& to) override;
+  bool Replace(const FilePath& from, const FilePath& target,
+               const FilePath& old_copy) override;
+  void Remove(const FilePath& path) override;
   FileError LastFileError() override;
-  FileFailure LookAtFile(const char* path) override;
-  int64_t FreeBytes(const char* path) override;
-  void SyncFolder(const char* path) override;
+  FileFailure LookAtFile(const FilePath& path) override;
+  int64_t FreeBytes(const FilePath& path) override;
+  void SyncFolder(const FilePath& path) override;
   int32_t NameLength(const char* name, int32_t length) override;
-  FileLock* LockFile(const char* path, int wait_ms) override;
+  FileLock* LockFile(const FilePath& path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
   int64_t Now() override;
 };
@@ -271,7 +274,14 @@ int32_t PosixEnv::FromWide(int code_page, const WChar* wide, char* out,
   return static_cast<int32_t>(bytes);
 }
 
-PathKind PosixEnv::Kind(const char* path, int64_t* size) {
+// The calls take the text itself: POSIX needs no other form of it.
+bool PosixEnv::Resolve(const char* text, FilePath* path) {
+  path->Set(text, nullptr, nullptr);
+  return true;
+}
+
+PathKind PosixEnv::StatusOf(const FilePath& resolved, int64_t* size) {
+  const char* path = resolved.text();
   if (size != nullptr) *size = 0;
   char host[4096];
   struct stat status;
@@ -287,7 +297,8 @@ PathKind PosixEnv::Kind(const char* path, int64_t* size) {
   return kFile;
 }
 
-File* PosixEnv::OpenRead(const char* path) {
+File* PosixEnv::OpenRead(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096];
   if (!HostPath(path, host, sizeof host)) return Failed(nullptr, ENAMETOOLONG);
   // Without waiting: a pipe's open would wait for a writer. What opened is
@@ -328,7 +339,8 @@ bool PosixEnv::Close(File* file) {
   return fclose(AsFile(file)) == 0 || Failed(false);
 }
 
-void PosixEnv::MakeFolder(const char* path) {
+void PosixEnv::MakeFolder(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096];
   if (!HostPath(path, host, sizeof host)) {
     Failed(0, ENAMETOOLONG);
@@ -344,7 +356,8 @@ void PosixEnv::MakeFolder(const char* path) {
   SyncFolderOf(host);
 }
 
-File* PosixEnv::CreateNew(const char* path) {
+File* PosixEnv::CreateNew(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096];
   if (!HostPath(path, host, sizeof host)) return Failed(nullptr, ENAMETOOLONG);
   // 0666 less the umask, as any new file; Replace passes the permission
@@ -361,7 +374,9 @@ File* PosixEnv::CreateNew(const char* path) {
   return reinterpret_cast<File*>(file);
 }
 
-bool PosixEnv::Rename(const char* from, const char* to) {
+bool PosixEnv::Rename(const FilePath& from_path, const FilePath& to_path) {
+  const char* from = from_path.text();
+  const char* to = to_path.text();
   char old_name[4096], new_name[4096];
   if (!HostPath(from, old_name, sizeof old_name) ||
       !HostPath(to, new_name, sizeof new_name)) {
@@ -402,7 +417,10 @@ bool FollowLinks(const char* host, char* out) {
 
 // A symbolic link at target stays: the file it names is replaced, which
 // works where both lie on one file system.
-bool PosixEnv::Replace(const char* from, const char* target, const char*) {
+bool PosixEnv::Replace(const FilePath& from_path, const FilePath& target_path,
+                       const FilePath&) {
+  const char* from = from_path.text();
+  const char* target = target_path.text();
   char host_from[4096], host_target[4096], to[4096];
   if (!HostPath(from, host_from, sizeof host_from) ||
       !HostPath(target, host_target, sizeof host_target) ||
@@ -425,7 +443,8 @@ bool PosixEnv::Replace(const char* from, const char* target, const char*) {
   return true;
 }
 
-void PosixEnv::Remove(const char* path) {
+void PosixEnv::Remove(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096];
   if (HostPath(path, host, sizeof host)) unlink(host);
 }
@@ -433,7 +452,8 @@ void PosixEnv::Remove(const char* path) {
 FileError PosixEnv::LastFileError() { return g_fileError; }
 
 // A file is read through an open, and replaced by a rename in its folder.
-FileFailure PosixEnv::LookAtFile(const char* path) {
+FileFailure PosixEnv::LookAtFile(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096], folder[4096];
   if (!HostPath(path, host, sizeof host)) return kFailOther;
   int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -443,7 +463,8 @@ FileFailure PosixEnv::LookAtFile(const char* path) {
   return access(folder, W_OK) == 0 ? kNoFailure : FailureOf(errno);
 }
 
-int64_t PosixEnv::FreeBytes(const char* path) {
+int64_t PosixEnv::FreeBytes(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096], folder[4096];
   if (!HostPath(path, host, sizeof host)) return -1;
   FolderOf(host, folder);
@@ -452,7 +473,8 @@ int64_t PosixEnv::FreeBytes(const char* path) {
   return static_cast<int64_t>(status.f_bavail) *
          static_cast<int64_t>(status.f_frsize);
 }
-void PosixEnv::SyncFolder(const char* path) {
+void PosixEnv::SyncFolder(const FilePath& resolved) {
+  const char* path = resolved.text();
   char host[4096];
   if (HostPath(path, host, sizeof host)) SyncFolderOf(host);
 }
@@ -482,7 +504,8 @@ int64_t MonotonicMs() {
 // The lock of a file is an advisory flock on its folder, which leaves no
 // lock file behind; all files of one folder share it. A missing folder
 // holds no file to protect: writers make the folders before they lock.
-FileLock* PosixEnv::LockFile(const char* path, int wait_ms) {
+FileLock* PosixEnv::LockFile(const FilePath& resolved, int wait_ms) {
+  const char* path = resolved.text();
   char host[4096], folder[4096];
   if (!HostPath(path, host, sizeof host)) {
     return Failed<FileLock*>(nullptr, ENAMETOOLONG);

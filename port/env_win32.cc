@@ -1,12 +1,14 @@
 // The shipped environment, Win32Env: Win32 and the msvcrt run-time. Files
 // are Win32 handles: CreateFile tells why an open failed, and the handle
 // calls cost the DLL fewer imports than the run-time's streams. The file
-// and folder calls are the wide ones, each path passing through WidePath:
-// the installer's byte text turned exactly into the full path the system's
-// wide calls take (see wide_path_win32.h).
+// and folder calls are the wide ones: a command's path is resolved once, by
+// WidePath, into the exact full path that the system's wide calls take
+// (see wide_path_win32.h), and every call on that file takes the result.
+#include "port/calendar.h"
 #include "port/env.h"
 #include "port/file_lock_win32.h"
-#include "port/replace_file_win32.h"
+#include "port/file_path.h"
+#include "port/replace_file_seam_win32.h"
 #include "port/wide_path_win32.h"
 
 #include <windows.h>
@@ -60,7 +62,7 @@ T Failed(T failed, DWORD error = ::GetLastError()) {
 // Virus scanners and indexers open a file that was just written for a
 // moment, and an open, replace or remove that meets them fails with a
 // sharing violation or denied access although nothing is wrong. Such a step
-// is tried again after a growing pause, for about a second in all.
+// is tried again after a growing pause, until kRetryBudgetMs is spent.
 const DWORD kRetryBudgetMs = 1000;
 
 class Retry {
@@ -85,6 +87,24 @@ class Retry {
   DWORD pause_ = 10;
 };
 
+// A resolved path's own copy, for a call that changes its units.
+class WideCopy {
+ public:
+  explicit WideCopy(const WCHAR* wide) : text_(NULL) {
+    if (wide == NULL) return;
+    size_t units = wcslen(wide) + 1;
+    text_ = static_cast<WCHAR*>(malloc(units * sizeof(WCHAR)));
+    if (text_ != NULL) memcpy(text_, wide, units * sizeof(WCHAR));
+  }
+  ~WideCopy() { free(text_); }
+  WideCopy(const WideCopy&) = delete;
+  WideCopy& operator=(const WideCopy&) = delete;
+  WCHAR* text() { return text_; }
+
+ private:
+  WCHAR* text_;
+};
+
 class Win32Env final : public Env {
  public:
   void* Malloc(size_t size) override;
@@ -102,31 +122,33 @@ class Win32Env final : public Env {
   int32_t FromWide(int code_page, const WChar* wide, char* out,
                    int32_t capacity) override;
   bool ReadsDeviceNames() override { return true; }
-  PathKind Kind(const char* path, int64_t* size) override;
-  File* OpenRead(const char* path) override;
+  bool Resolve(const char* text, FilePath* path) override;
+  PathKind StatusOf(const FilePath& path, int64_t* size) override;
+  File* OpenRead(const FilePath& path) override;
   size_t Read(File* file, void* bytes, size_t count) override;
   size_t Write(File* file, const void* bytes, size_t count) override;
   bool Sync(File* file) override;
   bool Close(File* file) override;
-  void MakeFolder(const char* path) override;
-  File* CreateNew(const char* path) override;
-  bool Rename(const char* from, const char* to) override;
-  bool Replace(const char* from, const char* target,
-               const char* old_copy) override;
-  void Remove(const char* path) override;
+  void MakeFolder(const FilePath& path) override;
+  File* CreateNew(const FilePath& path) override;
+  bool Rename(const FilePath& from, const FilePath& to) override;
+  bool Replace(const FilePath& from, const FilePath& target,
+               const FilePath& old_copy) override;
+  void Remove(const FilePath& path) override;
   FileError LastFileError() override;
-  FileFailure LookAtFile(const char* path) override;
-  int64_t FreeBytes(const char* path) override;
-  void SyncFolder(const char* path) override;
+  FileFailure LookAtFile(const FilePath& path) override;
+  int64_t FreeBytes(const FilePath& path) override;
+  void SyncFolder(const FilePath& path) override;
   int32_t NameLength(const char* name, int32_t length) override;
-  FileLock* LockFile(const char* path, int wait_ms) override;
+  FileLock* LockFile(const FilePath& path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
   int64_t Now() override;
 };
 
 // Constant, and g_env set by a constructor, not by its initializer: the
-// DLL then keeps no initialized writable data, whose section would cost
-// the file 512 bytes. The object has no state for the calls to change.
+// DLL then keeps no initialized writable data, whose section would make
+// the file larger (the dll_size_* tests hold its cap). The object has no
+// state for the calls to change.
 const Win32Env g_win32Env;
 
 // Before every other constructor: the log's default channel allocates.
@@ -225,12 +247,21 @@ int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
   return units;
 }
 
-PathKind Win32Env::Kind(const char* path, int64_t* size) {
-  if (size != NULL) *size = 0;
+bool Win32Env::Resolve(const char* text, FilePath* path) {
   WidePath name;
-  if (!name.Set(path)) return Failed(kOtherKind, ERROR_INVALID_NAME);
+  bool resolved = name.Set(text);
+  wchar_t* block;
+  const wchar_t* wide = name.Release(&block);
+  path->Set(text, block, wide);
+  return resolved;
+}
+
+PathKind Win32Env::StatusOf(const FilePath& path, int64_t* size) {
+  if (size != NULL) *size = 0;
+  const WCHAR* name = path.wide();
+  if (name == NULL) return Failed(kOtherKind, ERROR_INVALID_NAME);
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!::GetFileAttributesExW(name.text(), GetFileExInfoStandard, &status)) {
+  if (!::GetFileAttributesExW(name, GetFileExInfoStandard, &status)) {
     DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                ? kMissing
@@ -249,18 +280,18 @@ PathKind Win32Env::Kind(const char* path, int64_t* size) {
   return kFile;
 }
 
-File* Win32Env::OpenRead(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) return Failed<File*>(NULL, ERROR_INVALID_NAME);
+File* Win32Env::OpenRead(const FilePath& path) {
+  const WCHAR* name = path.wide();
+  if (name == NULL) return Failed<File*>(NULL, ERROR_INVALID_NAME);
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   for (;;) {
-    handle = ::CreateFileW(name.text(), GENERIC_READ, FILE_SHARE_READ, NULL,
+    handle = ::CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, NULL,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (handle != INVALID_HANDLE_VALUE) break;
     // A folder opens as access denied, which is not worth waiting for.
     DWORD error = ::GetLastError();
-    DWORD attributes = ::GetFileAttributesW(name.text());
+    DWORD attributes = ::GetFileAttributesW(name);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return Failed<File*>(NULL, error);
@@ -312,24 +343,22 @@ bool Win32Env::Close(File* file) {
   return ::CloseHandle(AsHandle(file)) != 0 || Failed(false);
 }
 
-void Win32Env::MakeFolder(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) {
+void Win32Env::MakeFolder(const FilePath& path) {
+  if (path.wide() == NULL) {
     Failed(0, ERROR_INVALID_NAME);
-  } else if (!::CreateDirectoryW(name.text(), NULL) &&
+  } else if (!::CreateDirectoryW(path.wide(), NULL) &&
              ::GetLastError() != ERROR_ALREADY_EXISTS) {
     Failed(0);
   }
 }
 
-File* Win32Env::CreateNew(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) return Failed<File*>(NULL, ERROR_INVALID_NAME);
+File* Win32Env::CreateNew(const FilePath& path) {
+  if (path.wide() == NULL) return Failed<File*>(NULL, ERROR_INVALID_NAME);
   HANDLE handle = INVALID_HANDLE_VALUE;
   Retry retry;
   DWORD error;
   do {
-    handle = ::CreateFileW(name.text(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
+    handle = ::CreateFileW(path.wide(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, NULL);
     error = ::GetLastError();
   } while (handle == INVALID_HANDLE_VALUE && retry.Again(error));
@@ -358,12 +387,11 @@ bool MoveReplacing(const WCHAR* from, const WCHAR* target) {
 
 }  // namespace
 
-bool Win32Env::Rename(const char* from, const char* to) {
-  WidePath old_name, new_name;
-  if (!old_name.Set(from) || !new_name.Set(to)) {
+bool Win32Env::Rename(const FilePath& from, const FilePath& to) {
+  if (from.wide() == NULL || to.wide() == NULL) {
     return Failed(false, ERROR_INVALID_NAME);
   }
-  return Move(old_name.text(), new_name.text(), 0);
+  return Move(from.wide(), to.wide(), 0);
 }
 
 namespace {
@@ -372,13 +400,13 @@ bool Exists(const WCHAR* path) {
   return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-ReplaceFileCall g_replaceFileCall;
+ReplaceFileCall g_replaceFileForTests;
 
 // ReplaceFile's error code, 0 on success.
 DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
                       const WCHAR* old_copy) {
-  if (g_replaceFileCall != NULL) {
-    return g_replaceFileCall(target, from, old_copy);
+  if (g_replaceFileForTests != NULL) {
+    return g_replaceFileForTests(target, from, old_copy);
   }
   if (::ReplaceFileW(target, from, old_copy,
                      REPLACEFILE_IGNORE_MERGE_ERRORS |
@@ -418,7 +446,7 @@ void SpellAsOnDisk(WCHAR* path) {
 
 }  // namespace
 
-void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
+void SetReplaceFileForTests(ReplaceFileCall call) { g_replaceFileForTests = call; }
 
 // ReplaceFile keeps the old file's security, owner, streams, object ID,
 // compression and encryption, which a rename drops. It is given old_copy
@@ -427,16 +455,16 @@ void SetReplaceFileCall(ReplaceFileCall call) { g_replaceFileCall = call; }
 // do not say what it left everywhere (wine's removes the old file before
 // it moves the new one and then reports ERROR_UNABLE_TO_MOVE_REPLACEMENT),
 // so what happened is read from the disk after each failure.
-bool Win32Env::Replace(const char* from_path, const char* target_path,
-                       const char* old_copy_path) {
-  WidePath from, target, old_copy;
-  if (!from.Set(from_path) || !target.Set(target_path) ||
-      !old_copy.Set(old_copy_path)) {
+bool Win32Env::Replace(const FilePath& from_path, const FilePath& target_path,
+                       const FilePath& old_copy_path) {
+  const WCHAR* from = from_path.wide();
+  const WCHAR* old_copy = old_copy_path.wide();
+  if (from == NULL || target_path.wide() == NULL || old_copy == NULL) {
     return Failed(false, ERROR_INVALID_NAME);
   }
-  DWORD old = ::GetFileAttributesW(target.text());
+  DWORD old = ::GetFileAttributesW(target_path.wide());
   if (old == INVALID_FILE_ATTRIBUTES) {
-    return MoveReplacing(from.text(), target.text());
+    return MoveReplacing(from, target_path.wide());
   }
   // A read-only file or a folder refuses at once: no reason to wait.
   if ((old & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -448,10 +476,13 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
   // Set here too: not every ReplaceFile passes them on.
   DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_ARCHIVE);
-  if (!::SetFileAttributesW(from.text(),
-                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+  if (!::SetFileAttributesW(from, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
     return Failed(false);
   }
+  // The target's name respelled in a copy of its own: the path stays as
+  // the command resolved it.
+  WideCopy target(target_path.wide());
+  if (target.text() == NULL) return Failed(false, ERROR_NOT_ENOUGH_MEMORY);
   SpellAsOnDisk(target.text());
   Retry retry;
   for (;;) {
@@ -464,18 +495,18 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
       ::CloseHandle(probe);
-      error = CallReplaceFile(target.text(), from.text(), old_copy.text());
+      error = CallReplaceFile(target.text(), from, old_copy);
     }
     bool done;
     if (error == 0) {
       done = true;
-    } else if (!Exists(from.text())) {
+    } else if (!Exists(from)) {
       // The new file gone: in place after all, or lost.
       done = Exists(target.text()) || Failed(false, error);
     } else if (!Exists(target.text())) {
       // The old file gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2): the
       // new one only has to take its name.
-      done = MoveReplacing(from.text(), target.text());
+      done = MoveReplacing(from, target.text());
     } else {
       // Both in place. The old file could not be removed, or someone has
       // either open for a moment: worth another try.
@@ -487,19 +518,18 @@ bool Win32Env::Replace(const char* from_path, const char* target_path,
         return Failed(false, error);
       }
       // A file system or share where ReplaceFile cannot work.
-      done = MoveReplacing(from.text(), target.text());
+      done = MoveReplacing(from, target.text());
     }
     if (!done) return false;  // its cause recorded
-    ::DeleteFileW(old_copy.text());
+    ::DeleteFileW(old_copy);
     return true;
   }
 }
 
-void Win32Env::Remove(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) return;
+void Win32Env::Remove(const FilePath& path) {
+  if (path.wide() == NULL) return;
   Retry retry;
-  while (!::DeleteFileW(name.text()) && retry.Again()) {
+  while (!::DeleteFileW(path.wide()) && retry.Again()) {
   }
 }
 
@@ -507,10 +537,10 @@ FileError Win32Env::LastFileError() { return g_fileError; }
 
 // Opened as the load opens it, then as the replace needs it: another
 // program that holds it unshared stops either.
-FileFailure Win32Env::LookAtFile(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) return kFailOther;
-  DWORD attributes = ::GetFileAttributesW(name.text());
+FileFailure Win32Env::LookAtFile(const FilePath& path) {
+  const WCHAR* name = path.wide();
+  if (name == NULL) return kFailOther;
+  DWORD attributes = ::GetFileAttributesW(name);
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     return kFailReadOnly;
@@ -519,7 +549,7 @@ FileFailure Win32Env::LookAtFile(const char* path) {
   const DWORD share[2] = {FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
                                                FILE_SHARE_DELETE};
   for (int i = 0; i < 2; ++i) {
-    HANDLE handle = ::CreateFileW(name.text(), access[i], share[i], NULL,
+    HANDLE handle = ::CreateFileW(name, access[i], share[i], NULL,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (handle == INVALID_HANDLE_VALUE) return FailureOf(::GetLastError());
     ::CloseHandle(handle);
@@ -527,9 +557,9 @@ FileFailure Win32Env::LookAtFile(const char* path) {
   return kNoFailure;
 }
 
-int64_t Win32Env::FreeBytes(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) return -1;
+int64_t Win32Env::FreeBytes(const FilePath& path) {
+  WideCopy name(path.wide());
+  if (name.text() == NULL) return -1;
   WCHAR* text = name.text();
   size_t cut = 0;
   for (size_t i = 0; text[i] != 0; ++i) {
@@ -545,9 +575,9 @@ int64_t Win32Env::FreeBytes(const char* path) {
 // to the folder itself, which only a handle opened for writing with backup
 // semantics allows; a file system that refuses it (FAT, some shares) writes
 // them when it will.
-void Win32Env::SyncFolder(const char* path) {
-  WidePath name;
-  if (!name.Set(path)) return;
+void Win32Env::SyncFolder(const FilePath& path) {
+  WideCopy name(path.wide());
+  if (name.text() == NULL) return;
   WCHAR* text = name.text();
   size_t cut = 0;
   for (size_t i = 0; text[i] != 0; ++i) {
@@ -575,10 +605,9 @@ int32_t Win32Env::NameLength(const char* name, int32_t length) {
 
 // The lock takes the full path that the file calls take, so that two
 // spellings of one file share it.
-FileLock* Win32Env::LockFile(const char* path, int wait_ms) {
-  WidePath name;
-  if (!name.Set(path)) return Failed<FileLock*>(NULL, ERROR_INVALID_NAME);
-  FileLock* lock = LockFileWin32(name.text(), wait_ms);
+FileLock* Win32Env::LockFile(const FilePath& path, int wait_ms) {
+  if (path.wide() == NULL) return Failed<FileLock*>(NULL, ERROR_INVALID_NAME);
+  FileLock* lock = LockFileWin32(path.wide(), wait_ms);
   return lock != NULL ? lock : Failed<FileLock*>(NULL);
 }
 

@@ -9,6 +9,7 @@
 
 #include "gtest/gtest.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "port/test_folder.h"
 
 namespace zivra {
@@ -35,40 +36,40 @@ TEST_F(FileErrorTest, EachFailedCallRecordsItsCause) {
   const Case cases[] = {
       {"open of a missing file",
        [](FileErrorTest* t) {
-         return g_env->OpenRead(t->Path("missing.dat").c_str()) == nullptr;
+         return g_env->OpenRead(FilePath(t->Path("missing.dat").c_str())) == nullptr;
        },
        kFailNotFound},
       {"open of a folder",
        [](FileErrorTest* t) {
-         return g_env->OpenRead(t->Path("sub").c_str()) == nullptr;
+         return g_env->OpenRead(FilePath(t->Path("sub").c_str())) == nullptr;
        },
        kNoFailure},  // any cause but none
       {"creating below a missing folder",
        [](FileErrorTest* t) {
-         return g_env->CreateNew(t->Path("none/f.dat").c_str()) == nullptr;
+         return g_env->CreateNew(FilePath(t->Path("none/f.dat").c_str())) == nullptr;
        },
        kFailNotFound},
       {"creating below a file",
        [](FileErrorTest* t) {
-         return g_env->CreateNew(t->Path("file.dat/f.dat").c_str()) == nullptr;
+         return g_env->CreateNew(FilePath(t->Path("file.dat/f.dat").c_str())) == nullptr;
        },
        kFailNotFound},
       {"creating where a file is",
        [](FileErrorTest* t) {
-         return g_env->CreateNew(t->Path("file.dat").c_str()) == nullptr;
+         return g_env->CreateNew(FilePath(t->Path("file.dat").c_str())) == nullptr;
        },
        kNoFailure},
       {"renaming a missing file",
        [](FileErrorTest* t) {
-         return !g_env->Rename(t->Path("missing.dat").c_str(),
-                               t->Path("other.dat").c_str());
+         return !g_env->Rename(FilePath(t->Path("missing.dat").c_str()),
+                               FilePath(t->Path("other.dat").c_str()));
        },
        kFailNotFound},
       {"replacing from a missing file",
        [](FileErrorTest* t) {
-         return !g_env->Replace(t->Path("missing.dat").c_str(),
-                                t->Path("new.dat").c_str(),
-                                t->Path("new.dat.old").c_str());
+         return !g_env->Replace(FilePath(t->Path("missing.dat").c_str()),
+                                FilePath(t->Path("new.dat").c_str()),
+                                FilePath(t->Path("new.dat.old").c_str()));
        },
        kFailNotFound},
   };
@@ -82,22 +83,22 @@ TEST_F(FileErrorTest, EachFailedCallRecordsItsCause) {
       EXPECT_EQ(error.failure, c.failure) << c.what;
     }
     // Calls that work keep it: the cleanup after a failure is no failure.
-    File* file = g_env->OpenRead(Path("file.dat").c_str());
+    File* file = g_env->OpenRead(FilePath(Path("file.dat").c_str()));
     ASSERT_NE(file, nullptr);
     g_env->Close(file);
-    g_env->Remove(Path("missing.dat").c_str());
-    EXPECT_EQ(g_env->Kind(Path("missing.dat").c_str(), nullptr), kMissing);
+    g_env->Remove(FilePath(Path("missing.dat").c_str()));
+    EXPECT_EQ(g_env->StatusOf(FilePath(Path("missing.dat").c_str()), nullptr), kMissing);
     EXPECT_EQ(g_env->LastFileError().code, error.code) << c.what;
   }
 }
 
 // A folder request that finds the folder there already is no failure.
 TEST_F(FileErrorTest, AFolderThatIsThereIsNoFailure) {
-  ASSERT_EQ(g_env->OpenRead(Path("missing.dat").c_str()), nullptr);
+  ASSERT_EQ(g_env->OpenRead(FilePath(Path("missing.dat").c_str())), nullptr);
   FileError before = g_env->LastFileError();
-  g_env->MakeFolder(Path("sub").c_str());
+  g_env->MakeFolder(FilePath(Path("sub").c_str()));
   EXPECT_EQ(g_env->LastFileError().code, before.code);
-  g_env->MakeFolder(Path("file.dat/sub").c_str());
+  g_env->MakeFolder(FilePath(Path("file.dat/sub").c_str()));
   EXPECT_NE(g_env->LastFileError().failure, kNoFailure);
 }
 
@@ -107,7 +108,7 @@ TEST_F(FileErrorTest, ALockHeldElsewhereIsLocked) {
   std::atomic<int> stage{0};  // 1: held, 2: looked at
   bool held = false;
   std::thread holder([&] {
-    FileLock* lock = g_env->LockFile(path.c_str(), 0);
+    FileLock* lock = g_env->LockFile(FilePath(path.c_str()), 0);
     held = lock != nullptr;
     stage = 1;
     while (stage != 2) std::this_thread::yield();
@@ -115,7 +116,7 @@ TEST_F(FileErrorTest, ALockHeldElsewhereIsLocked) {
   });
   while (stage != 1) std::this_thread::yield();
   EXPECT_TRUE(held);
-  EXPECT_EQ(g_env->LockFile(path.c_str(), 0), nullptr);
+  EXPECT_EQ(g_env->LockFile(FilePath(path.c_str()), 0), nullptr);
   EXPECT_EQ(g_env->LastFileError().failure, kFailLocked);
   stage = 2;
   holder.join();

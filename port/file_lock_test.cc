@@ -6,10 +6,14 @@
 
 #include "gtest/gtest.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "port/test_folder.h"
 
 namespace zivra {
 namespace {
+
+// Longer than any test takes: a wait that ends only with a release.
+const int kLongWaitMs = 30000;
 
 class FileLockTest : public ::testing::Test {
  protected:
@@ -21,7 +25,7 @@ class FileLockTest : public ::testing::Test {
   bool FreeElsewhere(const std::string& path) {
     bool taken = false;
     std::thread other([&] {
-      FileLock* lock = g_env->LockFile(path.c_str(), 0);
+      FileLock* lock = g_env->LockFile(FilePath(path.c_str()), 0);
       taken = lock != nullptr;
       if (lock != nullptr) g_env->UnlockFile(lock);
     });
@@ -33,7 +37,7 @@ class FileLockTest : public ::testing::Test {
 
 TEST_F(FileLockTest, OneHolderAtATime) {
   const std::string path = folder_.Path("a/f.dat");
-  FileLock* lock = g_env->LockFile(path.c_str(), kFileLockWaitMs);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(FreeElsewhere(path));
   // Other spellings of the same file share its lock.
@@ -50,12 +54,12 @@ TEST_F(FileLockTest, OneHolderAtATime) {
 
 TEST_F(FileLockTest, WaiterGetsTheLockOnceReleased) {
   const std::string path = folder_.Path("a/f.dat");
-  FileLock* lock = g_env->LockFile(path.c_str(), kFileLockWaitMs);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   std::atomic<bool> released(false);
   bool waited_for_release = false;
   std::thread waiter([&] {
-    FileLock* mine = g_env->LockFile(path.c_str(), kFileLockWaitMs);
+    FileLock* mine = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
     waited_for_release = mine != nullptr && released;
     if (mine != nullptr) g_env->UnlockFile(mine);
   });
@@ -68,10 +72,10 @@ TEST_F(FileLockTest, WaiterGetsTheLockOnceReleased) {
 
 TEST_F(FileLockTest, BoundedWaitGivesUp) {
   const std::string path = folder_.Path("a/f.dat");
-  FileLock* lock = g_env->LockFile(path.c_str(), kFileLockWaitMs);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   FileLock* second = reinterpret_cast<FileLock*>(1);
-  std::thread other([&] { second = g_env->LockFile(path.c_str(), 50); });
+  std::thread other([&] { second = g_env->LockFile(FilePath(path.c_str()), 50); });
   other.join();
   EXPECT_EQ(second, nullptr);
   g_env->UnlockFile(lock);
@@ -82,9 +86,9 @@ TEST_F(FileLockTest, BoundedWaitGivesUp) {
 // next one takes the lock over.
 TEST_F(FileLockTest, AbandonedLockIsTakenOver) {
   const std::string path = folder_.Path("a/f.dat");
-  std::thread holder([&] { ASSERT_NE(g_env->LockFile(path.c_str(), 0), nullptr); });
+  std::thread holder([&] { ASSERT_NE(g_env->LockFile(FilePath(path.c_str()), 0), nullptr); });
   holder.join();
-  FileLock* lock = g_env->LockFile(path.c_str(), 0);
+  FileLock* lock = g_env->LockFile(FilePath(path.c_str()), 0);
   EXPECT_NE(lock, nullptr);
   if (lock != nullptr) g_env->UnlockFile(lock);
 }
@@ -92,7 +96,7 @@ TEST_F(FileLockTest, AbandonedLockIsTakenOver) {
 // A missing folder holds no file: reading there needs no lock, and makes
 // no folder.
 TEST_F(FileLockTest, MissingFolderLocksNothing) {
-  FileLock* lock = g_env->LockFile(folder_.Path("none/f.dat").c_str(), 0);
+  FileLock* lock = g_env->LockFile(FilePath(folder_.Path("none/f.dat").c_str()), 0);
   EXPECT_NE(lock, nullptr);
   g_env->UnlockFile(lock);
   EXPECT_FALSE(folder_.Exists("none"));

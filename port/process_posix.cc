@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "port/env.h"
+#include "port/process.h"
 
 namespace zivra {
 

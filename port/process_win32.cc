@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include "port/env.h"
+#include "port/process.h"
 
 namespace zivra {
 

@@ -8,7 +8,8 @@
 
 #include "gtest/gtest.h"
 #include "port/env.h"
-#include "port/replace_file_win32.h"
+#include "port/file_path.h"
+#include "port/replace_file_seam_win32.h"
 #include "port/test_folder.h"
 
 namespace zivra {
@@ -96,7 +97,7 @@ const Outcome* g_outcome;
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
-  ~ReplaceFileTest() override { SetReplaceFileCall(nullptr); }
+  ~ReplaceFileTest() override { SetReplaceFileForTests(nullptr); }
   TestFolder folder_;
 };
 
@@ -110,14 +111,14 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
     g_calls = 0;
     g_busy_calls = 2;
     g_outcome = &o;
-    SetReplaceFileCall(
+    SetReplaceFileForTests(
         [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
         });
-    EXPECT_EQ(Env::Default()->Replace(folder_.Path("f.dat.zvrnew").c_str(),
-                                      target.c_str(),
-                                      folder_.Path("f.dat.zvrold").c_str()),
+    EXPECT_EQ(Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
+                                      FilePath(target.c_str()),
+                                      FilePath(folder_.Path("f.dat.zvrold").c_str())),
               o.replaced)
         << o.what;
     EXPECT_GE(g_calls, 1) << o.what;
@@ -139,14 +140,14 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
 TEST_F(ReplaceFileTest, NoOldFileIsARename) {
   folder_.Put("f.dat.zvrnew", "new");
   g_calls = 0;
-  SetReplaceFileCall(
+  SetReplaceFileForTests(
       [](const wchar_t*, const wchar_t*, const wchar_t*) -> unsigned long {
         ++g_calls;
         return ERROR_INVALID_FUNCTION;
       });
-  EXPECT_TRUE(Env::Default()->Replace(folder_.Path("f.dat.zvrnew").c_str(),
-                                      folder_.Path("f.dat").c_str(),
-                                      folder_.Path("f.dat.zvrold").c_str()));
+  EXPECT_TRUE(Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
+                                      FilePath(folder_.Path("f.dat").c_str()),
+                                      FilePath(folder_.Path("f.dat.zvrold").c_str())));
   EXPECT_EQ(g_calls, 0);
   EXPECT_EQ(folder_.List(), V{"f.dat"});
   EXPECT_EQ(folder_.Read("f.dat"), "new");
@@ -162,15 +163,15 @@ TEST_F(ReplaceFileTest, NameKeepsItsSpelling) {
     folder_.Put("LIST.DAT.zvrnew", "new");
     g_calls = 0;
     g_outcome = &o;
-    SetReplaceFileCall(
+    SetReplaceFileForTests(
         [](const wchar_t* target, const wchar_t* from, const wchar_t* backup) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
         });
     EXPECT_TRUE(Env::Default()->Replace(
-        folder_.Path("LIST.DAT.zvrnew").c_str(),
-        folder_.Path("LIST.DAT").c_str(),
-        folder_.Path("LIST.DAT.zvrold").c_str()))
+        FilePath(folder_.Path("LIST.DAT.zvrnew").c_str()),
+        FilePath(folder_.Path("LIST.DAT").c_str()),
+        FilePath(folder_.Path("LIST.DAT.zvrold").c_str())))
         << o.what;
     EXPECT_EQ(folder_.List(), V{"list.dat"}) << o.what;
     EXPECT_EQ(folder_.Read("list.dat"), "new") << o.what;

@@ -22,6 +22,15 @@ class WidePath {
   // it is long, else C:\... or \\server\... as GetFullPathNameW gives it.
   const wchar_t* text() const { return text_; }
   wchar_t* text() { return text_; }
+  // Hands the full path over, text() with the block it lies in (free's),
+  // both null when there is none; the WidePath is empty afterwards.
+  const wchar_t* Release(wchar_t** block) {
+    const wchar_t* text = text_;
+    *block = block_;
+    block_ = nullptr;
+    text_ = nullptr;
+    return text;
+  }
 
  private:
   void Clear();

@@ -18,17 +18,6 @@ static_assert(sizeof kCompleteSuffix - 1 == kSuffixLength &&
                   sizeof kOldSuffix - 1 == kSuffixLength,
               "every copy's name is as long as the others");
 
-bool Suffixed(const char* target, const char* suffix, char* out) {
-  size_t length = strlen(target);
-  size_t suffix_length = strlen(suffix);
-  if (length + suffix_length + 1 > static_cast<size_t>(kCopyPathCapacity)) {
-    return false;
-  }
-  memcpy(out, target, length);
-  memcpy(out + length, suffix, suffix_length + 1);
-  return true;
-}
-
 // Where the file's name starts in path: after the last separator, stepping
 // over two-byte characters (a trail byte may equal a backslash), or after
 // a drive's colon (C:name).
@@ -48,7 +37,7 @@ const char* FileName(const char* path) {
 }
 
 // Removes what is at path; true when nothing is left there.
-bool Cleared(const char* path) {
+bool Cleared(const FilePath& path) {
   if (!OnDisk(path)) return true;
   g_env->Remove(path);
   return !OnDisk(path);
@@ -62,13 +51,16 @@ bool CopiesFit(const char* target) {
   return length >= 0 && length <= kMaxNameLength - kSuffixLength;
 }
 
-bool Copies::Name(const char* target) {
-  return CopiesFit(target) && Suffixed(target, kPartialSuffix, partial) &&
-         Suffixed(target, kCompleteSuffix, complete) &&
-         Suffixed(target, kOldSuffix, old);
+bool Copies::Name(const FilePath& target) {
+  const size_t capacity = kCopyPathCapacity;
+  return target.text() != nullptr && CopiesFit(target.text()) &&
+         partial.Suffixed(target, kPartialSuffix, partial_text_, capacity) &&
+         complete.Suffixed(target, kCompleteSuffix, complete_text_,
+                           capacity) &&
+         old.Suffixed(target, kOldSuffix, old_text_, capacity);
 }
 
-bool RestoreTarget(const char* target, const Copies& copies) {
+bool RestoreTarget(const FilePath& target, const Copies& copies) {
   // The newest whole content; the replace that left it may have been one
   // that reported a failure after the old file went.
   if (OnDisk(copies.complete) &&
@@ -84,7 +76,7 @@ bool RestoreTarget(const char* target, const Copies& copies) {
   return g_env->Rename(copies.old, target);  // the one whole content left
 }
 
-bool SettleBeforeWrite(const char* target, const Copies& copies) {
+bool SettleBeforeWrite(const FilePath& target, const Copies& copies) {
   g_env->Remove(copies.partial);
   if (!OnDisk(target)) return RestoreTarget(target, copies);
   return Cleared(copies.complete) && Cleared(copies.old);

@@ -14,6 +14,7 @@
 #define ZIVRA_STORAGE_COPIES_H_
 
 #include "port/env.h"
+#include "port/file_path.h"
 
 namespace zivra {
 
@@ -21,8 +22,8 @@ namespace zivra {
 const int kCopyPathCapacity = 1100;
 
 // Whether anything is at path: a file, a folder or a device alike.
-inline bool OnDisk(const char* path) {
-  return g_env->Kind(path, nullptr) != kMissing;
+inline bool OnDisk(const FilePath& path) {
+  return g_env->StatusOf(path, nullptr) != kMissing;
 }
 
 // Whether the target's copies can be named: their names, the target's file
@@ -31,27 +32,35 @@ inline bool OnDisk(const char* path) {
 // replace it safely; beside such a file no copy can exist.
 bool CopiesFit(const char* target);
 
+// The copies' paths come from the target's resolved path with a suffix
+// added: a name the platform gives the target is the one its copies
+// extend, and no copy's text is converted again.
 struct Copies {
-  // False when the copies cannot be named (CopiesFit) or their paths are
-  // too long.
-  bool Name(const char* target);
-  char partial[kCopyPathCapacity];
-  char complete[kCopyPathCapacity];
-  char old[kCopyPathCapacity];
+  // False when the copies cannot be named (CopiesFit), their paths are too
+  // long or memory runs out.
+  bool Name(const FilePath& target);
+  FilePath partial;
+  FilePath complete;
+  FilePath old;
+
+ private:
+  char partial_text_[kCopyPathCapacity];
+  char complete_text_[kCopyPathCapacity];
+  char old_text_[kCopyPathCapacity];
 };
 
 // With the target's lock held and the target missing: puts the copy that
 // holds the content in its place, the complete one or else the old one,
 // and removes an old copy that the complete one supersedes. False when a
 // copy that holds the content could not take the target's place.
-bool RestoreTarget(const char* target, const Copies& copies);
+bool RestoreTarget(const FilePath& target, const Copies& copies);
 
 // With the target's lock held, before a write: removes the partial copy,
 // and beside a target in place the complete and the old one too (a stopped
 // command's work, which no reader took for the content); beside a missing
 // target, RestoreTarget. False when a copy is left that the write would
 // meet.
-bool SettleBeforeWrite(const char* target, const Copies& copies);
+bool SettleBeforeWrite(const FilePath& target, const Copies& copies);
 
 }  // namespace zivra
 

@@ -1,6 +1,7 @@
 #include "storage/diagnosis.h"
 
 #include "port/env.h"
+#include "port/file_path.h"
 #include "storage/copies.h"
 #include "storage/path_rules.h"
 #include "storage/system.h"
@@ -11,8 +12,9 @@ namespace zivra {
 namespace {
 
 // What stands in the way of the file at path, its lock held.
-Obstacle LookUnderLock(const char* path, int64_t size, const String& text) {
-  switch (g_env->LookAtFile(path)) {
+Obstacle LookUnderLock(const FilePath& file, int64_t size,
+                       const String& text) {
+  switch (g_env->LookAtFile(file)) {
     case kNoFailure:
     case kFailNotFound:  // gone meanwhile: nothing of it stands in the way
       break;
@@ -25,9 +27,9 @@ Obstacle LookUnderLock(const char* path, int64_t size, const String& text) {
   }
   char* bytes;
   int32_t loaded;
-  bool read = System::Load(path, &bytes, &loaded);
+  bool read = System::Load(file, &bytes, &loaded);
   if (!read) return loaded == -1 ? kNoObstacle : kPathDenied;
-  String key(path);
+  String key(file.text());
   TextFault fault = kIsText;
   bool checked = key.Valid() &&
                  CheckScrambledText(kAnsiCodePage, key, bytes, loaded, &fault);
@@ -35,7 +37,7 @@ Obstacle LookUnderLock(const char* path, int64_t size, const String& text) {
   if (!checked) return kLookNoMemory;
   if (fault != kIsText) return kPathNotText;
   // The new content goes to a copy beside the file, the old one staying.
-  int64_t free = g_env->FreeBytes(path);
+  int64_t free = g_env->FreeBytes(file);
   return free >= 0 && free < size + 1 + text.length ? kPathDiskFull
                                                     : kNoObstacle;
 }
@@ -43,14 +45,14 @@ Obstacle LookUnderLock(const char* path, int64_t size, const String& text) {
 // What stands in the way of the file at path as it is there. Its lock comes
 // first and is held while the file is looked at, so that what is seen is no
 // command's work half done.
-Obstacle LookAtExistingFile(const char* path, int64_t size,
+Obstacle LookAtExistingFile(const FilePath& file, int64_t size,
                             const String& text) {
-  FileLock* lock = g_env->LockFile(path, 0);
+  FileLock* lock = g_env->LockFile(file, 0);
   if (lock == nullptr) {
     return g_env->LastFileError().failure == kFailLocked ? kPathLocked
                                                          : kPathDenied;
   }
-  Obstacle found = LookUnderLock(path, size, text);
+  Obstacle found = LookUnderLock(file, size, text);
   g_env->UnlockFile(lock);
   return found;
 }
@@ -74,7 +76,8 @@ Obstacle LookForObstacle(const char* path, const String& text, String* where) {
   }
   if (RefusedAsDevice(path)) return kPathDevice;
   int64_t size;
-  PathKind kind = g_env->Kind(path, &size);
+  FilePath file(path);
+  PathKind kind = g_env->StatusOf(file, &size);
   if (RefusedAsAnotherFile(path) && kind != kFile) return kPathOtherFile;
   if (!CopiesFit(path)) return kPathNameTooLong;
   String folder;
@@ -84,7 +87,7 @@ Obstacle LookForObstacle(const char* path, const String& text, String* where) {
   }
   switch (kind) {
     case kFile:
-      return LookAtExistingFile(path, size, text);
+      return LookAtExistingFile(file, size, text);
     case kFolder:
       return kPathFolder;
     case kOtherKind:
@@ -94,12 +97,12 @@ Obstacle LookForObstacle(const char* path, const String& text, String* where) {
       break;
   }
   // A missing file: another installer may be making it.
-  FileLock* lock = g_env->LockFile(path, 0);
+  FileLock* lock = g_env->LockFile(file, 0);
   if (lock == nullptr && g_env->LastFileError().failure == kFailLocked) {
     return kPathLocked;
   }
   if (lock != nullptr) g_env->UnlockFile(lock);
-  int64_t free = g_env->FreeBytes(path);
+  int64_t free = g_env->FreeBytes(file);
   return free >= 0 && free < 1 + text.length ? kPathDiskFull : kNoObstacle;
 }
 

@@ -1,5 +1,6 @@
 #include "log/log.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "storage/copies.h"
 #include "storage/system.h"
 
@@ -7,14 +8,20 @@ namespace zivra {
 namespace System {
 
 bool Load(const char* path, char** data, int32_t* size) {
+  return LoadWithRoom(FilePath(path), 0, data, size);
+}
+
+bool Load(const FilePath& path, char** data, int32_t* size) {
   return LoadWithRoom(path, 0, data, size);
 }
 
-bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
+bool LoadWithRoom(const FilePath& file, int32_t room, char** data,
+                  int32_t* size) {
+  const char* path = file.text();
   *data = nullptr;
   if (room < 0) room = 0;
   int64_t status;
-  PathKind kind = g_env->Kind(path, &status);
+  PathKind kind = g_env->StatusOf(file, &status);
   // A replace stopped midway may have left the only whole content beside a
   // missing file: that is no missing file. Beside a file in place, the file
   // is the content; the copies wait for the next writer to remove them, and
@@ -22,11 +29,11 @@ bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   // cannot be: none can be there.
   if (kind == kMissing) {
     Copies copies;
-    if (copies.Name(path) && !RestoreTarget(path, copies)) {
+    if (copies.Name(file) && !RestoreTarget(file, copies)) {
       *size = 0;
       return false;
     }
-    kind = g_env->Kind(path, &status);
+    kind = g_env->StatusOf(file, &status);
   }
   if (kind == kMissing) {
     *size = -1;
@@ -46,8 +53,8 @@ bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
     return false;
   }
   *size = static_cast<int32_t>(status);
-  File* file = g_env->OpenRead(path);
-  if (file == nullptr) {
+  File* opened = g_env->OpenRead(file);
+  if (opened == nullptr) {
     *size = 0;
     LogDefault("System::Load(%s) Fopen() failed", path);
     return false;
@@ -57,8 +64,8 @@ bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size) {
   // the buffer over for its NUL without copying the content.
   char* buffer = static_cast<char*>(
       g_env->Malloc(wanted + static_cast<size_t>(room) + 1));
-  size_t got = buffer != nullptr ? g_env->Read(file, buffer, wanted) : 0;
-  bool closed = g_env->Close(file);
+  size_t got = buffer != nullptr ? g_env->Read(opened, buffer, wanted) : 0;
+  bool closed = g_env->Close(opened);
   if (buffer != nullptr && closed && got == wanted) {
     *data = buffer;
     return true;

@@ -6,6 +6,7 @@
 
 #include "gtest/gtest.h"
 #include "port/fake_env.h"
+#include "port/file_path.h"
 #include "port/test_folder.h"
 #include "scramble/scramble.h"
 #include "storage/scrambled_file.h"
@@ -66,7 +67,7 @@ TEST_F(RecoveryTest, VanishedFileIsPutBackByEveryCommand) {
       EXPECT_TRUE(Read(&got));
       EXPECT_EQ(got, "Pro Studio");
     } else {
-      EXPECT_TRUE(System::Delete(Path().c_str()));
+      EXPECT_TRUE(System::Delete(FilePath(Path().c_str())));
     }
     if (c.want.empty()) {
       EXPECT_EQ(folder_.List(), V{}) << c.command;
@@ -112,7 +113,7 @@ TEST_F(RecoveryTest, AppendStoppedAfterEachStep) {
           << where << ": " << extended;
 
       folder_.Restore(left);
-      EXPECT_TRUE(System::Delete(Path().c_str())) << where;
+      EXPECT_TRUE(System::Delete(FilePath(Path().c_str()))) << where;
       EXPECT_EQ(folder_.List(), V{}) << where;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "base/string.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "storage/copies.h"
 #include "storage/path_rules.h"
 #include "storage/system.h"
@@ -88,7 +89,7 @@ bool WalkFolders(char* bytes, int32_t length, bool literal, FolderVisit visit,
 }
 
 bool RequestFolder(const char* folder, void*) {
-  g_env->MakeFolder(folder);
+  g_env->MakeFolder(FilePath(folder));
   return true;
 }
 
@@ -99,7 +100,7 @@ bool FolderCanBeMade(const char* folder, void* context) {
   // Asked without its separator: "f.dat\" is missing where f.dat is a file.
   String name(folder);
   if (name.Valid() && name.length > 1) name.data[name.length - 1] = '\0';
-  PathKind kind = g_env->Kind(name.data, nullptr);
+  PathKind kind = g_env->StatusOf(FilePath(name.data), nullptr);
   if (kind == kFolder) return true;
   bool blocked = kind != kMissing;
   if (!blocked) {
@@ -109,7 +110,7 @@ bool FolderCanBeMade(const char* folder, void* context) {
     while (cut > 0 && parent.data[cut - 1] != '\\') --cut;
     if (cut > 0 && parent.Valid()) {
       parent.data[cut] = '\0';
-      blocked = g_env->Kind(parent.data, nullptr) != kFolder;
+      blocked = g_env->StatusOf(FilePath(parent.data), nullptr) != kFolder;
     }
   }
   if (blocked) static_cast<String*>(context)->Assign(String(folder));
@@ -130,7 +131,8 @@ bool MakeFolders(const char* path) {
   // Where the file's own folder is there, so is every folder above it: one
   // status query in place of a request a level, most of the time.
   working.data[folder_end] = '\0';
-  if (folder_end > 0 && g_env->Kind(working.data, nullptr) == kFolder) {
+  if (folder_end > 0 &&
+      g_env->StatusOf(FilePath(working.data), nullptr) == kFolder) {
     return named;
   }
   memcpy(working.data, path, static_cast<size_t>(working.length));
@@ -154,10 +156,10 @@ bool FolderInTheWay(const char* path, String* folder) {
 bool Save(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
   if (!MakeFolders(path)) return false;  // ends in a separator
-  return SaveInFolders(path, bytes, length);
+  return SaveInFolders(FilePath(path), bytes, length);
 }
 
-bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
+bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
   Copies copies;
   if (!copies.Name(path) || !SettleBeforeWrite(path, copies)) return false;
@@ -199,17 +201,17 @@ bool SaveInFolders(const char* path, const char* bytes, int32_t length) {
   return false;
 }
 
-bool Delete(const char* path) {
+bool Delete(const FilePath& path) {
   // The copies first: a complete one left beside a deleted file would be
   // put in its place by the next command. None is renamed, so a stop
   // leaves no old copy that could come back. Beside a file whose copies
   // cannot be named there is none.
   Copies copies;
   if (copies.Name(path)) {
-    const char* names[] = {copies.complete, copies.old, copies.partial};
-    for (const char* name : names) {
-      g_env->Remove(name);
-      if (OnDisk(name)) return false;
+    const FilePath* names[] = {&copies.complete, &copies.old, &copies.partial};
+    for (const FilePath* name : names) {
+      g_env->Remove(*name);
+      if (OnDisk(*name)) return false;
     }
   }
   g_env->Remove(path);

@@ -10,8 +10,9 @@
 #include "port/failing_allocations.h"
 #include "port/fake_env.h"
 #ifdef _WIN32
-#include "port/replace_file_win32.h"
+#include "port/replace_file_seam_win32.h"
 #endif
+#include "port/file_path.h"
 #include "port/test_folder.h"
 #include "storage/system.h"
 
@@ -108,7 +109,7 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     FakeEnv env;
     env.make_folders = false;
     // A folder that is there already, such as the root, needs no requests.
-    if (!own.empty() && env.Kind(own.c_str(), nullptr) == kFolder) want.clear();
+    if (!own.empty() && env.StatusOf(FilePath(own.c_str()), nullptr) == kFolder) want.clear();
     EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
@@ -229,7 +230,7 @@ TEST_F(SaveTest, DriveRelativePath) {
   EXPECT_TRUE(System::Load(kName, &data, &size));
   EXPECT_EQ(std::string(data, size), "bytes");
   env_.Free(data);
-  env_.Remove(kName);
+  env_.Remove(FilePath(kName));
 }
 #endif
 
@@ -373,12 +374,12 @@ TEST_F(SaveTest, DeleteRemovesTheFileAndItsCopies) {
   for (const Case& c : cases) {
     folder_.Empty();
     for (const std::string& name : c.before) folder_.Put(name, "x");
-    EXPECT_TRUE(System::Delete(folder_.Path("f.dat").c_str()));
+    EXPECT_TRUE(System::Delete(FilePath(folder_.Path("f.dat").c_str())));
     EXPECT_EQ(folder_.List(), c.after);
   }
   // A folder under the name is not removed: it is left, and reported.
   folder_.Put("f.dat/inside", "x");
-  EXPECT_FALSE(System::Delete(folder_.Path("f.dat").c_str()));
+  EXPECT_FALSE(System::Delete(FilePath(folder_.Path("f.dat").c_str())));
 }
 
 #ifdef _WIN32
@@ -390,7 +391,7 @@ HANDLE g_held = INVALID_HANDLE_VALUE;
 // it could not remove is dropped by the next write, never put in place.
 TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
   folder_.Put("f.dat", "old");
-  SetReplaceFileCall([](const wchar_t* target, const wchar_t* from,
+  SetReplaceFileForTests([](const wchar_t* target, const wchar_t* from,
                         const wchar_t* backup) -> unsigned long {
     g_held = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ, NULL,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -398,7 +399,7 @@ TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
     return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
   });
   EXPECT_FALSE(Save("f.dat", "new"));
-  SetReplaceFileCall(nullptr);
+  SetReplaceFileForTests(nullptr);
   ASSERT_NE(g_held, INVALID_HANDLE_VALUE);
   CloseHandle(g_held);
   EXPECT_EQ(folder_.List(), (V{"f.dat", "f.dat.zvrnew"}));

@@ -6,19 +6,30 @@
 #include "port/env.h"
 #include "scramble/scramble.h"
 #include "storage/copies.h"
-#include "storage/file_locked.h"
 #include "storage/find_in_scrambled.h"
 #include "storage/path_rules.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/system.h"
 #include "storage/text_rules.h"
 
 namespace zivra {
 
-bool RefusesWrite(const String& key_text, const char* path, const char* text,
-                  int32_t length, int code_page) {
+bool RefusesWrite(const String& key_text, const FilePath& path,
+                  const char* text, int32_t length, int code_page) {
   return CheckText(code_page, text, length) != kIsText ||
          (RefusedAsAnotherFile(key_text.data) &&
-          g_env->Kind(path, nullptr) != kFile);
+          g_env->StatusOf(path, nullptr) != kFile);
+}
+
+bool LoadScrambled(const FilePath& path, String* scrambled, bool* missing) {
+  char* loaded;
+  int32_t size;
+  bool read = System::Load(path, &loaded, &size);
+  *missing = !read && size == -1;
+  if (!read) return false;
+  // Every loaded byte is kept, NUL bytes included, without a copy.
+  scrambled->Adopt(loaded, size);
+  return scrambled->Valid();
 }
 
 bool WriteScrambledFile(const String& key_text, const char* path, char* text,
@@ -28,15 +39,18 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
   if (!key_text.Valid() || RefusedAsDevice(path) || !CopiesFit(path)) {
     return false;
   }
-  if (text != nullptr && RefusesWrite(key_text, path, text, length, code_page)) {
+  // The path's one resolution for the whole command.
+  FilePath file(path);
+  if (text != nullptr &&
+      RefusesWrite(key_text, file, text, length, code_page)) {
     return false;
   }
   Scramble(key_text, text, length);
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
   if (!System::MakeFolders(path)) return false;
-  FileLocked lock(path);
-  return lock.held() && System::SaveInFolders(path, text, length);
+  ScopedFileLock lock(file);
+  return lock.held() && System::SaveInFolders(file, text, length);
 }
 
 bool ReadScrambledFile(const String& key_text, const char* path,
@@ -44,8 +58,9 @@ bool ReadScrambledFile(const String& key_text, const char* path,
   *missing = false;
   if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path)) return false;
   {
-    FileLocked lock(path);
-    if (!lock.held() || !LoadScrambled(path, plain, missing)) return false;
+    FilePath file(path);
+    ScopedFileLock lock(file);
+    if (!lock.held() || !LoadScrambled(file, plain, missing)) return false;
   }
   Scramble(key_text, plain->data, plain->length);
   return true;
@@ -65,7 +80,8 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
                                     int code_page) {
   // An invalid text would be searched and added as the empty text.
   if (!key_text.Valid() || !text.Valid()) return kNoMemory;
-  if (RefusesWrite(key_text, path, text.data, text.length, code_page)) {
+  FilePath file(path);
+  if (RefusesWrite(key_text, file, text.data, text.length, code_page)) {
     return kRefused;
   }
   // A device, a name too long for its copies, or no file at all.
@@ -74,7 +90,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
   }
   // From the load to the replace, or an append running beside this one
   // would be lost.
-  FileLocked lock(path);
+  ScopedFileLock lock(file);
   if (!lock.held()) return kBusy;
   // The file's bytes stay scrambled, as they are: the keystream does not
   // depend on the content, so only the new tail, " text", is scrambled, at
@@ -82,7 +98,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
   int32_t tail = 1 + text.length;
   char* bytes;
   int32_t size;
-  bool read = System::LoadWithRoom(path, tail, &bytes, &size);
+  bool read = System::LoadWithRoom(file, tail, &bytes, &size);
   // Only a missing file starts from an empty content. A file that exists
   // but could not be read whole keeps its content: rewriting it from
   // nothing would lose it.
@@ -117,7 +133,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
       bytes[size] = ' ';
       memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
       ScrambleAt(key_text, bytes + size, tail, static_cast<uint64_t>(size));
-      outcome = System::SaveInFolders(path, bytes, size + tail) ? kAppended
+      outcome = System::SaveInFolders(file, bytes, size + tail) ? kAppended
                                                                 : kWriteFailed;
   }
   g_env->Free(bytes);

@@ -17,6 +17,7 @@
 
 #include "base/string.h"
 #include "port/env.h"
+#include "port/file_path.h"
 #include "storage/find_in_scrambled.h"
 #include "storage/text_rules.h"
 
@@ -28,8 +29,8 @@ namespace zivra {
 // is at path yet, which the operation would create. A file that is there
 // already is written under the content rule, which tells another
 // spelling's file by its content.
-bool RefusesWrite(const String& key_text, const char* path, const char* text,
-                  int32_t length, int code_page);
+bool RefusesWrite(const String& key_text, const FilePath& path,
+                  const char* text, int32_t length, int code_page);
 
 // Scrambles length bytes of text in place and writes them as the whole
 // file. An empty text writes nothing and gives false, as does a timeout,
@@ -75,6 +76,11 @@ typedef SearchOutcome (*ContentSearch)(const String& key_text, char* bytes,
 AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
                                     const String& text, ContentSearch search,
                                     int code_page = kAnsiCodePage);
+
+// The file's bytes, still scrambled, loaded whole (System::Load); the
+// caller holds its lock. *missing tells a missing file from one that could
+// not be read.
+bool LoadScrambled(const FilePath& path, String* scrambled, bool* missing);
 
 // The plain content of the file: true with *plain set when the file was
 // read whole, text or not (CheckText tells); *missing tells a missing file from an unreadable or locked

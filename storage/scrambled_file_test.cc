@@ -10,6 +10,7 @@
 #include "port/fake_env.h"
 #include "port/test_folder.h"
 #include "scramble/scramble.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/scrambled_list.h"
 
 namespace zivra {

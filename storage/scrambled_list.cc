@@ -4,8 +4,8 @@
 
 #include "port/env.h"
 #include "scramble/scramble.h"
-#include "storage/file_locked.h"
 #include "storage/path_rules.h"
+#include "storage/scoped_file_lock.h"
 #include "storage/scrambled_file.h"
 #include "storage/system.h"
 
@@ -93,11 +93,12 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
     return kListRefused;
   }
   if (RefusedAsDevice(path)) return kListUnreadable;
-  FileLocked lock(path);
+  FilePath file(path);
+  ScopedFileLock lock(file);
   if (!lock.held()) return kListBusy;
   String content;
   bool missing;
-  if (!LoadScrambled(path, &content, &missing)) {
+  if (!LoadScrambled(file, &content, &missing)) {
     return missing ? kListUnchanged : kListUnreadable;
   }
   Scramble(key_text, content.data, content.length);
@@ -111,10 +112,10 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
   if (kept == content.length) return kListUnchanged;
   bool done;
   if (OnlySpaces(content.data, kept)) {
-    done = System::Delete(path);
+    done = System::Delete(file);
   } else {
     Scramble(key_text, content.data, kept);
-    done = System::SaveInFolders(path, content.data, kept);
+    done = System::SaveInFolders(file, content.data, kept);
   }
   return done ? kListChanged : kListWriteFailed;
 }

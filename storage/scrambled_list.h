@@ -6,8 +6,8 @@
 // and may span entries added one by one.
 //
 // Both operations hold the file's lock from the load to the replace (see
-// FileLocked), the one that AppendScrambledFile takes, and leave the file as
-// it was in every case but kListChanged.
+// ScopedFileLock), the one that AppendScrambledFile takes, and leave the
+// file as it was in every case but kListChanged.
 #ifndef ZIVRA_STORAGE_SCRAMBLED_LIST_H_
 #define ZIVRA_STORAGE_SCRAMBLED_LIST_H_
 

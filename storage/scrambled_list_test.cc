@@ -277,7 +277,11 @@ TEST_F(ScrambledListTest, RemovesARunThatAnEarlierReleaseAdded) {
 // neither operation changes the file, even where the bytes would hold what
 // looks like the entry.
 TEST_F(ScrambledListTest, LeavesAContentThatIsNoTextAlone) {
-  const std::string list = " Pro Studio Ultimate Enterprise Max";  // 35 bytes
+  // Long enough that another keystream reads it as text only by a chance
+  // far below one in a million.
+  const std::string list =
+      " Pro Studio Ultimate Enterprise Max Premium Standard Business "
+      "Education Developer";
   struct Case {
     std::string plain;  // under the file's own spelling
     bool add;

@@ -6,12 +6,15 @@
 #include <stdint.h>
 
 #include "base/string.h"
+#include "port/file_path.h"
 
 namespace zivra {
 namespace System {
 
 // Load, SaveInFolders and Delete expect the caller to hold the file's lock
-// (Env::LockFile); MakeFolders runs before it is taken. Each reads what a
+// (Env::LockFile); MakeFolders runs before it is taken. The file calls
+// take the path resolved once (FilePath); Load and Save also take the text,
+// which they resolve. Each reads what a
 // stopped replace left as storage/copies.h says: Load beside a missing file
 // puts the copy that holds the content in its place, and SaveInFolders
 // first removes the copies beside a file in place.
@@ -23,11 +26,13 @@ namespace System {
 // otherwise: it could not be opened or read whole, or is 2^31 bytes or more,
 // or it is missing while a whole new copy beside it could not take its place.
 bool Load(const char* path, char** data, int32_t* size);
+bool Load(const FilePath& path, char** data, int32_t* size);
 
 // Load with room bytes free behind the content (and the spare byte), for a
 // caller that extends the content in place; a file whose size and room do
 // not fit a signed 32-bit count is not read.
-bool LoadWithRoom(const char* path, int32_t room, char** data, int32_t* size);
+bool LoadWithRoom(const FilePath& path, int32_t room, char** data,
+                  int32_t* size);
 
 // Writes length bytes as the whole content of the file at path, after
 // requesting every folder on the path. The content goes to a copy in the
@@ -54,12 +59,12 @@ bool MakeFolders(const char* path);
 // text in *folder; false, *folder empty, when every folder is there or
 // may be made (or memory ran out).
 bool FolderInTheWay(const char* path, String* folder);
-bool SaveInFolders(const char* path, const char* bytes, int32_t length);
+bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length);
 
 // Deletes the file and every copy of it that a replace left beside it, and
 // puts the removal on the disk with the folder; the caller holds the file's
 // lock. True when none is left.
-bool Delete(const char* path);
+bool Delete(const FilePath& path);
 
 }  // namespace System
 }  // namespace zivra

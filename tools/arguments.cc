@@ -7,7 +7,9 @@
 
 #include "plugin/stack.h"
 #include "port/env.h"
+#include "port/process.h"
 #include "storage/path_rules.h"
+#include "storage/scoped_file_lock.h"
 #include "tools/codepage.h"
 #include "tools/file_reader.h"
 #include "tools/path_fill.h"

@@ -1,3 +1,4 @@
+#include "port/process.h"
 #include "tools/codepage.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 
 #include "base/string.h"
 #include "port/env.h"
+#include "port/file_path.h"
+#include "port/process.h"
 #include "scramble/scramble.h"
 #include "storage/copies.h"
 #include "storage/path_rules.h"
@@ -23,7 +25,7 @@ namespace zivra {
 namespace {
 
 bool IsFolder(const std::string& path) {
-  return g_env->Kind(path.c_str(), nullptr) == kFolder;
+  return g_env->StatusOf(FilePath(path.c_str()), nullptr) == kFolder;
 }
 
 // The code page whose rule a content and a TEXT meet: the one texts are
@@ -159,7 +161,7 @@ int Change(const Arguments& arguments) {
   if (arguments.command != "remove" &&
       (arguments.Has("as") ? NamesAnotherFile(key_text.c_str())
                    : RefusedAsAnotherFile(key_text.c_str())) &&
-      g_env->Kind(name.c_str(), nullptr) == kMissing) {
+      g_env->StatusOf(FilePath(name.c_str()), nullptr) == kMissing) {
     return Fail(kUsageError, (arguments.Has("as") ? "--as: " : "FILE: ") + QuoteForMessage(key_text) +
                                  " ends in a dot or a space or holds a colon: Windows opens "
                                  "another file for it; nothing written");

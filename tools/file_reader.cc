@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include "port/env.h"
+#include "port/file_path.h"
 #include "tools/arguments.h"
 
 namespace zivra {
@@ -21,7 +22,7 @@ int ReadWholeFile(const std::string& file, std::string* content) {
   std::string name;
   if (int code = FileName(file, &name)) return code;
   int64_t size = 0;
-  switch (g_env->Kind(name.c_str(), &size)) {
+  switch (g_env->StatusOf(FilePath(name.c_str()), &size)) {
     case kFolder: return Fail(kFailed, file + ": is a folder");
     case kMissing: return Fail(kFailed, file + ": no such file");
     case kOtherKind: return Fail(kFailed, file + ": cannot be read" + FileCause());

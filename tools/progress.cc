@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "port/env.h"
+#include "port/process.h"
 
 namespace zivra {
 

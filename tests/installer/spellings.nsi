@@ -38,6 +38,13 @@ Section
   ${ZivraAddScrambled} "$R1" "Ultimate"
   ${ZivraAddScrambled} "$R1" "Enterprise"
   ${ZivraAddScrambled} "$R1" "Home"
+  ; Long enough that no other spelling's keystream reads it as text, but
+  ; for a chance far below one in a million.
+  ${ZivraAddScrambled} "$R1" "Premium"
+  ${ZivraAddScrambled} "$R1" "Standard"
+  ${ZivraAddScrambled} "$R1" "Business"
+  ${ZivraAddScrambled} "$R1" "Education"
+  ${ZivraAddScrambled} "$R1" "Developer"
   !insertmacro Note "the list written"
   CopyFiles /SILENT "$R1" "$R0\before.bak"
   ; The file's short 8.3 name, where the drive gives one.

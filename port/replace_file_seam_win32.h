@@ -1,7 +1,8 @@
-// The seam of Win32Env::Replace: a test puts a call in ReplaceFile's place
-// to act out each of its outcomes, which wine does not show.
-#ifndef ZIVRA_PORT_REPLACE_FILE_WIN32_H_
-#define ZIVRA_PORT_REPLACE_FILE_WIN32_H_
+// A seam for tests in Win32Env::Replace: a test puts a call in
+// ReplaceFile's place to act out each of its outcomes, which wine does not
+// show. Nothing but a test sets it.
+#ifndef ZIVRA_PORT_REPLACE_FILE_SEAM_WIN32_H_
+#define ZIVRA_PORT_REPLACE_FILE_SEAM_WIN32_H_
 
 namespace zivra {
 
@@ -13,8 +14,8 @@ typedef unsigned long (*ReplaceFileCall)(const wchar_t* target,
                                          const wchar_t* backup);
 
 // Null puts the system's own back.
-void SetReplaceFileCall(ReplaceFileCall call);
+void SetReplaceFileForTests(ReplaceFileCall call);
 
 }  // namespace zivra
 
-#endif  // ZIVRA_PORT_REPLACE_FILE_WIN32_H_
+#endif  // ZIVRA_PORT_REPLACE_FILE_SEAM_WIN32_H_

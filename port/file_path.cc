@@ -1,0 +1,48 @@
+#include "port/file_path.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace zivra {
+
+void FilePath::Clear() {
+  free(block_);
+  block_ = nullptr;
+  wide_ = nullptr;
+  text_ = nullptr;
+}
+
+void FilePath::Set(const char* text, WChar* block, const WChar* wide) {
+  Clear();
+  text_ = text;
+  block_ = block;
+  wide_ = wide;
+}
+
+bool FilePath::Suffixed(const FilePath& base, const char* suffix,
+                        char* text_out, size_t capacity) {
+  Clear();
+  if (base.text_ == nullptr) return false;
+  size_t length = strlen(base.text_);
+  size_t suffix_length = strlen(suffix);
+  if (length + suffix_length + 1 > capacity) return false;
+  memcpy(text_out, base.text_, length);
+  memcpy(text_out + length, suffix, suffix_length + 1);
+  text_ = text_out;
+  if (base.wide_ == nullptr) return true;
+  size_t units = 0;
+  while (base.wide_[units] != 0) ++units;
+  // Heap blocks are plain C blocks (a FilePath may outlive a test's Env).
+  WChar* wide = static_cast<WChar*>(
+      malloc((units + suffix_length + 1) * sizeof(WChar)));
+  if (wide == nullptr) return false;
+  memcpy(wide, base.wide_, units * sizeof(WChar));
+  for (size_t i = 0; i <= suffix_length; ++i) {
+    wide[units + i] = static_cast<unsigned char>(suffix[i]);
+  }
+  block_ = wide;
+  wide_ = wide;
+  return true;
+}
+
+}  // namespace zivra
