@@ -112,6 +112,7 @@ int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
                           const char* needle, int32_t n, int32_t* end) {
   int32_t i = 0;
 #if ZIVRA_X86
+  kind = NarrowestOf(kind, kAvx2);
   if (kind != kNoVector) {
     int32_t width = kind == kAvx2 ? 32 : 16;
     const uint32_t head = n >= 4 ? Head(needle) : 0;

@@ -15,7 +15,7 @@ namespace zivra {
 // set only when it is not found, is the place of that NUL, or length. The
 // FindPadding(n) bytes after the text must be readable, whatever they hold:
 // the vectors run to the text's end and mask off what lies past it. kind is
-// one that BestVectorKind allows.
+// one that BestVectorKind allows; a kind wider than AVX2 runs the AVX2 scan.
 int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
                           const char* needle, int32_t n, int32_t* end);
 

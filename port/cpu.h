@@ -26,12 +26,32 @@
 
 namespace zivra {
 
-// In order of width: a kind also runs every kind before it. None is 0, the
-// value of g_bestVectorKind until the first call.
-enum VectorKind { kNoVector = 1, kSse2, kAvx2 };
+// The one list of what code may choose between, in order of width: a kind
+// also runs every kind before it. kAvx512 is AVX-512 F and BW; kIfma adds
+// IFMA and VBMI. None is 0, the value of g_bestVectorKind until the first
+// call. Code with fewer forms takes the widest it has at or below the
+// kind (see NarrowestOf).
+enum VectorKind { kNoVector = 1, kSse2, kAvx2, kAvx512, kIfma };
 
-// Learnt from cpuid (and xgetbv for the AVX registers) on the first call.
+// One past the widest kind, for tables indexed by kind.
+const int kVectorKinds = kIfma + 1;
+
+// The kind that code, by now, runs: the machine's (MachineVectorKind), or
+// the narrower one forced by ForceVectorKind or a test.
 ZIVRA_VISIBLE VectorKind BestVectorKind();
+
+// What this processor and its operating system run, learnt from cpuid (and
+// xgetbv for the AVX and AVX-512 registers) once, on the first call.
+VectorKind MachineVectorKind();
+
+// Makes code run kind, no wider, from now on: false, and nothing changed,
+// when the machine lacks it.
+bool ForceVectorKind(VectorKind kind);
+
+// The narrower of two kinds: what code whose widest form is widest runs.
+constexpr VectorKind NarrowestOf(VectorKind kind, VectorKind widest) {
+  return kind < widest ? kind : widest;
+}
 
 // BestVectorKind's answer, 0 until its first call finds it: zero, so that
 // the DLL keeps no initialized writable data. Tests set a narrower kind to

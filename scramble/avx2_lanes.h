@@ -22,9 +22,8 @@ namespace zivra {
 
 // Vectors a kernel keeps in flight (none without x86). A lane's chain of
 // steps waits on the multiply's latency, so more vectors run faster while
-// their state fits the registers; but each doubles the kernel's code, which
-// the DLLs' size budget feels: one each, as a second's speed did not pay
-// for its code.
+// their state fits the registers; but each doubles the kernel's code, and
+// the DLLs must keep within their size cap (the dll_size tests): one each.
 #if ZIVRA_X86
 const int kSse2Vectors = 1;
 const int kAvx2Vectors = 1;
@@ -34,6 +33,13 @@ const int kAvx2Vectors = 0;
 #endif
 static_assert(4 * kAvx2Vectors <= kMaxLanes && 2 * kSse2Vectors <= kMaxLanes,
               "a run holds every lane of each kind");
+
+// With every x and the carry below 2^32, a step's sum is at most
+// (a1 + a2 + a3 + a4 + 1) * (2^32 - 1), and the r's less: no value of the
+// vector step wraps.
+constexpr bool kStepFits =
+    uint64_t{kMotherA1} + kMotherA2 + kMotherA3 + kMotherA4 + 1 <= UINT64_MAX / 0xFFFFFFFFu;
+static_assert(kStepFits, "the lanes' step stays within 64 bits");
 
 #if ZIVRA_X86
 
@@ -56,7 +62,7 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(
 //   sum' = a1*x + r1 + (sum >> 32), r1' = a2*x + r2, r2' = a3*x + r3,
 //   r3' = a4*x
 // with x the low half of sum: pmuludq reads only the low halves, so sum
-// needs no masking. Every value stays below 2^63 + 2^46. Each round takes
+// needs no masking. Every value fits 64 bits (kStepFits). Each round takes
 // four steps, then turns the four sums of each lane into its next 16
 // keystream bytes.
 //
@@ -79,7 +85,7 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
   }
   const __m256i a1 = Broadcast256(kMotherA1), a2 = Broadcast256(kMotherA2);
   const __m256i a3 = Broadcast256(kMotherA3), a4 = Broadcast256(kMotherA4);
-  constexpr bool kLooks = LanesLook(kAvx2Lanes);
+  constexpr bool kLooks = LanesLook(kAvx2);
   const bool looking = kLooks && look != nullptr;
   Look mine;
   __m256i seen = _mm256_setzero_si256();
@@ -151,8 +157,8 @@ void RunLanesLooking(LaneRun* run, const unsigned char* from, size_t from_stride
                      unsigned char* to, size_t to_stride, int32_t words,
                      Look* look) {
 #if ZIVRA_X86
-  if constexpr (LanesLook(kAvx2Lanes)) {
-    if (run->kind == kAvx2Lanes) {
+  if constexpr (LanesLook(kAvx2)) {
+    if (run->kind == kAvx2) {
       Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words, look);
       return;
     }

@@ -44,7 +44,7 @@ void XorWords(MotherRandom* state, unsigned char* p, int32_t words) {
 // In place: the serial loop after the lanes, alone in its function, so
 // that the loop of short buffers keeps its registers.
 void XorInPlace(MotherRandom* random, unsigned char* bytes, int32_t count,
-                LaneKind kind) {
+                VectorKind kind) {
   int32_t words = count / 4;
   int32_t done =
       count >= kLaneThreshold ? XorLanes(kind, random, bytes, bytes, words) : 0;
@@ -60,7 +60,7 @@ void XorInPlace(MotherRandom* random, unsigned char* bytes, int32_t count,
 }  // namespace
 
 void XorKeystream(MotherRandom* random, const unsigned char* from,
-                  unsigned char* to, int32_t count, LaneKind kind) {
+                  unsigned char* to, int32_t count, VectorKind kind) {
   if (count <= 0) return;
   if (from == to) return XorInPlace(random, to, count, kind);
   // From a copy: the lanes read one buffer and write the other; the rest,
@@ -70,7 +70,7 @@ void XorKeystream(MotherRandom* random, const unsigned char* from,
                      ? 4 * XorLanes(kind, random, from, to, count / 4)
                      : 0;
   memcpy(to + done, from + done, static_cast<size_t>(count - done));
-  XorInPlace(random, to + done, count - done, kNoLanes);
+  XorInPlace(random, to + done, count - done, kNoVector);
 }
 
 }  // namespace zivra

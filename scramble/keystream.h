@@ -18,10 +18,10 @@ const int32_t kLaneThreshold = 8 << 10;
 // for count bytes, four bytes an output, least significant byte first; a
 // last output that covers one to three bytes is used in part. from and to
 // are the same buffer, or buffers that do not overlap. random is left after
-// the last output used. Lanes of kind (kNoLanes: the serial loop only) take
+// the last output used. Lanes of kind (kNoVector: the serial loop only) take
 // the buffer from kLaneThreshold bytes on.
 void XorKeystream(MotherRandom* random, const unsigned char* from,
-                  unsigned char* to, int32_t count, LaneKind kind);
+                  unsigned char* to, int32_t count, VectorKind kind);
 
 }  // namespace zivra
 

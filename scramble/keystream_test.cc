@@ -35,11 +35,11 @@ int64_t FirstDifference(const std::vector<unsigned char>& a,
   return -1;
 }
 
-std::string Name(LaneKind kind) {
-  return kind == kAvx2Lanes ? "avx2" : kind == kSse2Lanes ? "sse2" : "serial";
+std::string Name(VectorKind kind) {
+  return kind == kAvx2 ? "avx2" : kind == kSse2 ? "sse2" : "serial";
 }
 
-class XorKeystreamTest : public ::testing::TestWithParam<LaneKind> {
+class XorKeystreamTest : public ::testing::TestWithParam<VectorKind> {
  protected:
   void SetUp() override {
     if (GetParam() > BestLaneKind()) GTEST_SKIP() << "this processor lacks it";
@@ -125,7 +125,7 @@ void CallWithSkewedStack(void (*f)(void*), void* arg) {
 }
 
 struct SkewedRun {
-  LaneKind kind;
+  VectorKind kind;
   std::vector<unsigned char> bytes;
 };
 
@@ -150,20 +150,39 @@ TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
 #endif
 
 #if ZIVRA_X86
-TEST(BestLaneKindTest, AgreesWithTheCompilersOwnCheck) {
-  // The run-time library's cpuid reading, which also asks xgetbv whether
-  // the system saves the AVX registers.
+// port/cpu's one reading of cpuid and xgetbv, which every kind of code
+// chooses from, against the run-time library's own.
+TEST(BestVectorKindTest, AgreesWithTheCompilersOwnCheck) {
   __builtin_cpu_init();
-  LaneKind want = __builtin_cpu_supports("avx2")   ? kAvx2Lanes
-                  : __builtin_cpu_supports("sse2") ? kSse2Lanes
-                                                   : kNoLanes;
-  EXPECT_EQ(Name(BestLaneKind()), Name(want));
+  bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  VectorKind want = avx512 && __builtin_cpu_supports("avx512ifma") &&
+                            __builtin_cpu_supports("avx512vbmi")
+                        ? kIfma
+                    : avx512                          ? kAvx512
+                    : __builtin_cpu_supports("avx2") ? kAvx2
+                    : __builtin_cpu_supports("sse2") ? kSse2
+                                                      : kNoVector;
+  EXPECT_EQ(MachineVectorKind(), want);
+  EXPECT_EQ(Name(BestLaneKind()), Name(NarrowestOf(want, kAvx2)));
+}
+
+// A forced kind narrows what every caller picks, and a kind the machine
+// lacks is refused and changes nothing.
+TEST(BestVectorKindTest, ForcedKindsNarrowTheLanes) {
+  const int best = MachineVectorKind();
+  for (int kind = kNoVector; kind < kVectorKinds; ++kind) {
+    bool has = kind <= best;
+    EXPECT_EQ(ForceVectorKind(static_cast<VectorKind>(kind)), has) << kind;
+    EXPECT_EQ(BestVectorKind(), has ? kind : best) << kind;
+    EXPECT_EQ(Name(BestLaneKind()), Name(NarrowestOf(BestVectorKind(), kAvx2))) << kind;
+    ASSERT_TRUE(ForceVectorKind(static_cast<VectorKind>(best)));
+  }
 }
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Kinds, XorKeystreamTest,
-                         ::testing::Values(kNoLanes, kSse2Lanes, kAvx2Lanes),
-                         [](const ::testing::TestParamInfo<LaneKind>& info) {
+                         ::testing::Values(kNoVector, kSse2, kAvx2),
+                         [](const ::testing::TestParamInfo<VectorKind>& info) {
                            return Name(info.param);
                          });
 

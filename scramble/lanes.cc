@@ -91,18 +91,18 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
 
 }  // namespace
 
-int LaneCount(LaneKind kind) {
+int LaneCount(VectorKind kind) {
   switch (kind) {
-    case kSse2Lanes:
+    case kSse2:
       return 2 * kSse2Vectors;
-    case kAvx2Lanes:
+    case kAvx2:
       return 4 * kAvx2Vectors;
     default:
       return 0;
   }
 }
 
-int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
+int32_t StartLanes(VectorKind kind, MotherRandom* random, int32_t words,
                    LaneRun* run) {
   int lanes = LaneCount(kind);
   int32_t lane_words = lanes > 0 ? (words / lanes) & ~3 : 0;
@@ -126,7 +126,7 @@ void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
               unsigned char* to, size_t to_stride, int32_t words,
               WindowLook* look) {
 #if ZIVRA_X86
-  if (run->kind == kAvx2Lanes) {
+  if (run->kind == kAvx2) {
     Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words, look);
   } else {
     Sse2Lanes<kSse2Vectors>(run, from, from_stride, to, to_stride, words);
@@ -142,7 +142,7 @@ void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
 #endif
 }
 
-int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
+int32_t XorLanes(VectorKind kind, MotherRandom* random, const unsigned char* from,
                  unsigned char* to, int32_t words) {
   LaneRun run;
   int32_t lane_words = StartLanes(kind, random, words, &run);

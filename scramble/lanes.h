@@ -2,7 +2,8 @@
 // advanced together in SIMD registers. The 32x32->64-bit multiply that the
 // generator needs four times an output comes two at a time with SSE2's
 // pmuludq and four at a time with AVX2's vpmuludq, where the scalar loop
-// does one a cycle.
+// does one at a time; make bench's scramble_over_keystream figures hold
+// what that gains.
 #ifndef ZIVRA_SCRAMBLE_LANES_H_
 #define ZIVRA_SCRAMBLE_LANES_H_
 
@@ -14,17 +15,12 @@
 
 namespace zivra {
 
-enum LaneKind {
-  kNoLanes = kNoVector,
-  kSse2Lanes = kSse2,
-  kAvx2Lanes = kAvx2
-};
+// The lanes come in kNoVector (none), kSse2 and kAvx2; wider kinds run
+// the AVX2 lanes.
+inline VectorKind BestLaneKind() { return NarrowestOf(BestVectorKind(), kAvx2); }
 
-// The widest kind that this processor and its operating system run.
-inline LaneKind BestLaneKind() { return static_cast<LaneKind>(BestVectorKind()); }
-
-// Lanes a kind advances at once; 0 for kNoLanes.
-int LaneCount(LaneKind kind);
+// Lanes a kind advances at once; 0 for kNoVector.
+int LaneCount(VectorKind kind);
 
 // Writes to = from XOR the keystream that random draws from now on, for
 // the first words words (of four bytes) of the two buffers (the same one, or
@@ -33,8 +29,8 @@ int LaneCount(LaneKind kind);
 // from one strided jump. Returns how many words the lanes covered, leaving
 // random after them: the rest, fewer than 4 * LaneCount(kind) words when
 // they covered any, is the caller's. kind is one that BestLaneKind allows;
-// kNoLanes covers nothing.
-int32_t XorLanes(LaneKind kind, MotherRandom* random, const unsigned char* from,
+// kNoVector covers nothing.
+int32_t XorLanes(VectorKind kind, MotherRandom* random, const unsigned char* from,
                  unsigned char* to, int32_t words);
 
 // The most lanes of any kind.
@@ -47,7 +43,7 @@ const int kMaxLanes = 4;
 // steps add are summed ahead: r1 = a2*x1 + a3*x2 + a4*x3 (the next step's),
 // r2 = a3*x1 + a4*x2 and r3 = a4*x1.
 struct LaneRun {
-  LaneKind kind;
+  VectorKind kind;
   int lanes;
   uint64_t sum[kMaxLanes], r1[kMaxLanes], r2[kMaxLanes], r3[kMaxLanes];
 };
@@ -56,18 +52,18 @@ struct LaneRun {
 // XorLanes cuts them, and returns the words of one stretch, leaving random
 // after the last stretch; 0 when the words are too few for lanes of kind,
 // and random is then untouched.
-int32_t StartLanes(LaneKind kind, MotherRandom* random, int32_t words,
+int32_t StartLanes(VectorKind kind, MotherRandom* random, int32_t words,
                    LaneRun* run);
 
 // Whether lanes of kind take a look (see RunLanesLooking). Only the AVX2
 // lanes, and not where registers are few: there the lanes' own state fills
 // the vector registers, and a look's spills slow the lanes.
-constexpr bool LanesLook(LaneKind kind) {
+constexpr bool LanesLook(VectorKind kind) {
 #if ZIVRA_FEW_REGISTERS
   (void)kind;
   return false;
 #else
-  return kind == kAvx2Lanes;
+  return kind == kAvx2;
 #endif
 }
 

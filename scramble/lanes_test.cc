@@ -13,9 +13,9 @@
 namespace zivra {
 namespace {
 
-std::string Name(LaneKind kind) { return kind == kAvx2Lanes ? "avx2" : "sse2"; }
+std::string Name(VectorKind kind) { return kind == kAvx2 ? "avx2" : "sse2"; }
 
-class LanesTest : public ::testing::TestWithParam<LaneKind> {
+class LanesTest : public ::testing::TestWithParam<VectorKind> {
  protected:
   void SetUp() override {
     if (GetParam() > BestLaneKind()) GTEST_SKIP() << "this processor lacks it";
@@ -112,8 +112,8 @@ TEST_P(LanesTest, LookRunsOnceARoundAndLeavesTheKeystream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LanesTest,
-                         ::testing::Values(kSse2Lanes, kAvx2Lanes),
-                         [](const ::testing::TestParamInfo<LaneKind>& info) {
+                         ::testing::Values(kSse2, kAvx2),
+                         [](const ::testing::TestParamInfo<VectorKind>& info) {
                            return Name(info.param);
                          });
 

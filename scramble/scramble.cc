@@ -36,8 +36,8 @@ __attribute__((noinline)) void Seed(MotherRandom* random, const String& path) {
 
 // The lanes' kind, asked of the processor only where the lanes may run:
 // a short buffer is the serial loop's, and the question costs it a call.
-inline LaneKind LanesFor(int32_t count) {
-  return count >= kLaneThreshold ? BestLaneKind() : kNoLanes;
+inline VectorKind LanesFor(int32_t count) {
+  return count >= kLaneThreshold ? BestLaneKind() : kNoVector;
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
     unsigned char word[4] = {0, 0, 0, 0};
     int32_t take = 4 - within < count ? 4 - within : count;
     memcpy(word + within, p, static_cast<size_t>(take));
-    XorKeystream(&random, word, word, 4, kNoLanes);
+    XorKeystream(&random, word, word, 4, kNoVector);
     memcpy(p, word + within, static_cast<size_t>(take));
     p += take;
     count -= take;
@@ -91,7 +91,7 @@ void StretchCursor::Copy(const char* file, char* to, int32_t to_stride,
     RunLanes(&run_, from, static_cast<size_t>(stretch_bytes_), into,
              static_cast<size_t>(to_stride), count / 4, look);
   } else {
-    XorKeystream(&random_, from, into, count, kNoLanes);
+    XorKeystream(&random_, from, into, count, kNoVector);
   }
   done_ += count;
 }
@@ -102,7 +102,7 @@ void StretchCursor::Tail(const char* file, char* to, int32_t count) {
   XorKeystream(&random_,
                reinterpret_cast<const unsigned char*>(file) +
                    static_cast<size_t>(stretches_) * stretch_bytes_,
-               reinterpret_cast<unsigned char*>(to), count, kNoLanes);
+               reinterpret_cast<unsigned char*>(to), count, kNoVector);
 }
 
 }  // namespace zivra

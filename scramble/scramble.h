@@ -30,9 +30,10 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
 // A file's keystream as stretches taken side by side, for a reader of the
 // file's bytes that wants each stretch a piece at a time: stretch k holds
 // the stretch_bytes() bytes from byte k * stretch_bytes() on, and the bytes
-// after the last stretch, the tail, are left to ScrambleAt. Past a size the
-// stretches are the keystream's lanes, and the tail is shorter than 80
-// bytes; otherwise the one stretch is the whole file.
+// after the last stretch, the tail, are left to ScrambleAt. From
+// kLaneThreshold bytes on the stretches are the keystream's lanes, and the
+// tail is what they leave: fewer than 4 * LaneCount words (see XorLanes)
+// and a last partial word; otherwise the one stretch is the whole file.
 class StretchCursor {
  public:
   // For a file of size bytes, with stretches of at least shortest bytes.

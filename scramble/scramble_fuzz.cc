@@ -77,7 +77,7 @@ void Run(FuzzedDataProvider& in) {
 
   // Each kind of lanes, and the generator as each leaves it.
   const std::string want = reference::Scramble(path, plain);
-  for (int kind = kNoLanes; kind <= BestLaneKind(); ++kind) {
+  for (int kind = kNoVector; kind <= BestLaneKind(); ++kind) {
     std::vector<char> lanes(plain.begin(), plain.end());
     MotherRandom random(PathKey(key_text));
     // In place, and from the plain bytes into another buffer.
@@ -85,11 +85,11 @@ void Run(FuzzedDataProvider& in) {
     MotherRandom copying(PathKey(key_text));
     XorKeystream(&copying, reinterpret_cast<const unsigned char*>(plain.data()),
                  reinterpret_cast<unsigned char*>(copied.data()), n,
-                 static_cast<LaneKind>(kind));
+                 static_cast<VectorKind>(kind));
     ZIVRA_CHECK(std::string(copied.begin(), copied.end() - 1) == want);
     ZIVRA_CHECK(copied.back() == '#');
     unsigned char* in_place = reinterpret_cast<unsigned char*>(lanes.data());
-    XorKeystream(&random, in_place, in_place, n, static_cast<LaneKind>(kind));
+    XorKeystream(&random, in_place, in_place, n, static_cast<VectorKind>(kind));
     ZIVRA_CHECK(std::string(lanes.begin(), lanes.end()) == want);
     reference::Mother mother(reference::Key(path));
     for (int32_t i = 0; i < (n + 3) / 4; ++i) mother.Next();

@@ -3,10 +3,23 @@
 seeding, the fractions g_i with output = floor(2^32 * frac(sum s_i * g_i))
 over the five seed words s_i, in the two fixed-point layouts of the key
 search's kernels."""
+import os
+import re
 import sys
 
+# The generator's constants, read from their one definition in
+# scramble/mother_random.h: kMotherA1..kMotherA4, kMotherSeedMultiplier and
+# kMotherWarmUp.
+HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scramble",
+                      "mother_random.h")
+with open(HEADER) as header:
+    CONSTANTS = {name: int(value) for name, value in
+                 re.findall(r"\b(kMother\w+) = (\d+)", header.read())}
+A1, A2, A3, A4 = (CONSTANTS["kMotherA%d" % i] for i in range(1, 5))
+SEED_MULTIPLIER = CONSTANTS["kMotherSeedMultiplier"]
+WARM_UP = CONSTANTS["kMotherWarmUp"]
+
 B = 1 << 32
-A1, A2, A3, A4 = 5115, 1776, 1492, 2111111111
 M = A4 * B**4 + A3 * B**3 + A2 * B**2 + A1 * B - 1
 W = [A1 + A2 * B + A3 * B**2 + A4 * B**3, A2 + A3 * B + A4 * B**2, A3 + A4 * B, A4, 1]
 BINV = pow(B, -1, M)
@@ -16,21 +29,21 @@ OUTPUTS = int(sys.argv[1]) if len(sys.argv) > 1 else 4
 def mother(seed, n):
     s, w = seed, []
     for _ in range(5):
-        s = (s * 29943829 - 1) % B
+        s = (s * SEED_MULTIPLIER - 1) % B
         w.append(s)
     x0, x1, x2, x3, c = w
     out = []
-    for i in range(19 + n):
+    for i in range(WARM_UP + n):
         t = A4 * x3 + A3 * x2 + A2 * x1 + A1 * x0 + c
         x3, x2, x1, x0, c = x2, x1, x0, t % B, t // B
-        if i >= 19:
+        if i >= WARM_UP:
             out.append(x0)
     return w, out
 
 
 rows = []
 for k in range(1, OUTPUTS + 1):
-    p = pow(BINV, 19 + k, M)
+    p = pow(BINV, WARM_UP + k, M)
     rows.append([p * w % M for w in W])
 
 # Self-check against the generator itself, exactly.

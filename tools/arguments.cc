@@ -29,8 +29,8 @@ std::string Refusal(const std::vector<std::string>& args, const CommandSpec& spe
     size_t equals = arg.find('=');
     std::string name = arg.substr(0, equals);
     const OptionSpec* found = nullptr;
-    for (const OptionSpec& o : spec.options) {
-      if (name == std::string("--") + o.name) found = &o;
+    for (const OptionSpec& option : spec.options) {
+      if (name == std::string("--") + option.name) found = &option;
     }
     if (name == "--help") continue;
     if (found == nullptr) return "unknown option " + name;
@@ -79,13 +79,13 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
-int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a) {
+int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* arguments) {
   std::vector<std::string> args;
   // The Windows command line is UTF-16: its argv holds a lossy form.
   if (!Utf8Arguments(argc, argv, &args)) {
     return Fail(kUsageError, "cannot read the command line as UTF-8");
   }
-  a->command = args[1];
+  arguments->command = args[1];
   // getopt_long over the UTF-8 arguments from the command's name on: it
   // takes --name value, --name=value, -- and options among operands.
   std::vector<char*> view;
@@ -107,49 +107,49 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a)
     int c = getopt_long(count, view.data(), ":", table.data(), &index);
     if (c == -1) break;
     if (c == 'h') {
-      a->help = true;
+      arguments->help = true;
       continue;
     }
     if (c >= 256) {
-      const OptionSpec& o = spec.options[static_cast<size_t>(c - 256)];
-      a->options[o.name] = o.value != nullptr ? optarg : "";
+      const OptionSpec& option = spec.options[static_cast<size_t>(c - 256)];
+      arguments->options[option.name] = option.value != nullptr ? optarg : "";
       continue;
     }
     // getopt's runtimes differ in what they leave in optind and optopt on
     // an error: the message comes from the arguments themselves.
     return Fail(kUsageError, Refusal(args, spec));
   }
-  for (int i = optind; i < count; ++i) a->positional.push_back(view[static_cast<size_t>(i)]);
-  if (a->Has("codepage")) {
-    const std::string& n = a->Get("codepage");
+  for (int i = optind; i < count; ++i) arguments->positional.push_back(view[static_cast<size_t>(i)]);
+  if (arguments->Has("codepage")) {
+    const std::string& n = arguments->Get("codepage");
     // recover's ASCII: a search of its own, not a code page of texts.
-    if (n == "ascii" && a->command == "recover") {
-      a->code_page = 0;
-    } else if (!ParseAnsiCodePage(n, &a->code_page)) {
+    if (n == "ascii" && arguments->command == "recover") {
+      arguments->code_page = 0;
+    } else if (!ParseAnsiCodePage(n, &arguments->code_page)) {
       return Fail(kUsageError, "--codepage: " + QuoteForMessage(n) +
                                    " is not a Windows ANSI code page (" +
                                    kAnsiCodePages + ")");
     }
-    if (a->code_page != 0 && !CodePageAvailable(a->code_page)) {
-      return Fail(kUsageError, "--codepage: code page " + std::to_string(a->code_page) +
+    if (arguments->code_page != 0 && !CodePageAvailable(arguments->code_page)) {
+      return Fail(kUsageError, "--codepage: code page " + std::to_string(arguments->code_page) +
                                    " is not available on this system");
     }
   }
-  a->text_code_page = a->code_page != 0 ? a->code_page : ProgramCodePage();
+  arguments->text_code_page = arguments->code_page != 0 ? arguments->code_page : ProgramCodePage();
   return 0;
 }
 
-int ToInstallerBytes(const Arguments& a, const char* name, const std::string& text,
+int ToInstallerBytes(const Arguments& arguments, const char* name, const std::string& text,
                      std::string* bytes) {
-  if (a.text_code_page == 0) {
+  if (arguments.text_code_page == 0) {
     *bytes = text;
     return 0;
   }
-  std::string where = a.code_page != 0 ? "code page " + std::to_string(a.code_page)
+  std::string where = arguments.code_page != 0 ? "code page " + std::to_string(arguments.code_page)
                                        : "this machine's ANSI code page " +
-                                             std::to_string(a.text_code_page) +
+                                             std::to_string(arguments.text_code_page) +
                                              " (--codepage N names another)";
-  switch (Utf8ToCodePage(a.text_code_page, text, bytes)) {
+  switch (Utf8ToCodePage(arguments.text_code_page, text, bytes)) {
     case kConverted:
       return 0;
     case kNotValid:
@@ -160,12 +160,12 @@ int ToInstallerBytes(const Arguments& a, const char* name, const std::string& te
   }
   return Fail(kUsageError, std::string(name) + ": " + QuoteForMessage(text) +
                                " has no form in " + where +
-                               FirstWithoutForm(a.text_code_page, text));
+                               FirstWithoutForm(arguments.text_code_page, text));
 }
 
-int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
+int PathTextBytes(const Arguments& arguments, const char* name, const std::string& text,
                   std::string* bytes) {
-  if (int code = ToInstallerBytes(a, name, text, bytes)) return code;
+  if (int code = ToInstallerBytes(arguments, name, text, bytes)) return code;
   // The limit of the installer's argument buffer.
   if (bytes->size() >= static_cast<size_t>(kPathCapacity)) {
     return Fail(kUsageError, std::string(name) + ": a path text holds at most 1023 bytes");
@@ -173,7 +173,7 @@ int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
   return 0;
 }
 
-int TextBytes(const Arguments& a, const char* name, const std::string& text,
+int TextBytes(const Arguments& arguments, const char* name, const std::string& text,
               std::string* bytes) {
   if (text == "-") {
     std::string input;
@@ -186,12 +186,12 @@ int TextBytes(const Arguments& a, const char* name, const std::string& text,
     }
     // Standard input is bytes, not a command line: converted only from
     // the UTF-8 that --codepage N promises.
-    if (a.code_page == 0) {
+    if (arguments.code_page == 0) {
       *bytes = input;
-    } else if (int code = ToInstallerBytes(a, name, input, bytes)) {
+    } else if (int code = ToInstallerBytes(arguments, name, input, bytes)) {
       return code;
     }
-  } else if (int code = ToInstallerBytes(a, name, text, bytes)) {
+  } else if (int code = ToInstallerBytes(arguments, name, text, bytes)) {
     return code;
   }
   if (bytes->size() >= static_cast<size_t>(kTextCapacity)) {
@@ -250,30 +250,30 @@ bool ParseCount(const std::string& text, long low, long high, long* value) {
   return true;
 }
 
-int KeyOption(const Arguments& a, uint32_t* key) {
-  if (ParseKey(a.Get("key"), key)) return 0;
-  return Fail(kUsageError, "--key: " + QuoteForMessage(a.Get("key")) +
+int KeyOption(const Arguments& arguments, uint32_t* key) {
+  if (ParseKey(arguments.Get("key"), key)) return 0;
+  return Fail(kUsageError, "--key: " + QuoteForMessage(arguments.Get("key")) +
                                " is not a key (0 to 4294967295, or 0x and 8 hex digits)");
 }
 
-int KeyText(const Arguments& a, const std::string& file, std::string* text) {
-  if (a.Has("key")) {
-    if (a.Has("as")) return Fail(kUsageError, "--key and --as both name the key: give one");
+int KeyText(const Arguments& arguments, const std::string& file, std::string* text) {
+  if (arguments.Has("key")) {
+    if (arguments.Has("as")) return Fail(kUsageError, "--key and --as both name the key: give one");
     uint32_t key;
-    if (int code = KeyOption(a, &key)) return code;
+    if (int code = KeyOption(arguments, &key)) return code;
     *text = TextOfKey(key);
     return 0;
   }
-  if (a.Has("as")) {
-    if (int code = PathTextBytes(a, "--as", a.Get("as"), text)) return code;
+  if (arguments.Has("as")) {
+    if (int code = PathTextBytes(arguments, "--as", arguments.Get("as"), text)) return code;
     // No installer's command takes such a path, on any target.
     if (NamesDevice(text->c_str())) {
-      return Fail(kUsageError, "--as: " + QuoteForMessage(a.Get("as")) + " " +
+      return Fail(kUsageError, "--as: " + QuoteForMessage(arguments.Get("as")) + " " +
                                    kNamesDevice);
     }
     return 0;
   }
-  return PathTextBytes(a, "FILE", file, text);
+  return PathTextBytes(arguments, "FILE", file, text);
 }
 
 }  // namespace zivra

@@ -70,18 +70,18 @@ struct Arguments {
 
 // Parses the command line by the command's table; returns 0, or the
 // exit code of a usage error.
-int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* a);
+int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* arguments);
 
 // The installer's bytes of a text argument, reported under name: exact in
 // the text code page, or exit 2. Returns 0 or the exit code.
-int ToInstallerBytes(const Arguments& a, const char* name,
+int ToInstallerBytes(const Arguments& arguments, const char* name,
                      const std::string& text, std::string* bytes);
 
 // The same, for a path text (at most 1023 bytes) and a TEXT (at most 4095
 // bytes, without NUL); TEXT - reads standard input, less one final newline.
-int PathTextBytes(const Arguments& a, const char* name, const std::string& text,
+int PathTextBytes(const Arguments& arguments, const char* name, const std::string& text,
                   std::string* bytes);
-int TextBytes(const Arguments& a, const char* name, const std::string& text,
+int TextBytes(const Arguments& arguments, const char* name, const std::string& text,
               std::string* bytes);
 
 // The name to open FILE by: on Windows in the ANSI code page, exactly,
@@ -90,13 +90,13 @@ int FileName(const std::string& file, std::string* name);
 
 // The path text that keys FILE: --key K's (a text of that key), --as's, or
 // FILE's own. Returns 0 or the exit code.
-int KeyText(const Arguments& a, const std::string& file, std::string* text);
+int KeyText(const Arguments& arguments, const std::string& file, std::string* text);
 
 // Parses a key: decimal or 0x hexadecimal, below 2^32.
 bool ParseKey(const std::string& text, uint32_t* key);
 
 // --key K's key. Returns 0 or the exit code, with a message.
-int KeyOption(const Arguments& a, uint32_t* key);
+int KeyOption(const Arguments& arguments, uint32_t* key);
 
 // Parses a whole number from low to high.
 bool ParseCount(const std::string& text, long low, long high, long* value);

@@ -34,7 +34,9 @@ const std::vector<CommandSpec>& Table() {
         {"words", "FILE", "likely names for the template, one a line, ranked first"},
         {"top", "K", "how many candidates to print (10)"},
         {"threads", "N", "threads to scan with (one per core)"},
-        {"format", "F", "text, tsv or json"}},
+        {"format", "F", "text, tsv or json"},
+        {"keys", "FIRST-LAST", "tries keys FIRST to LAST only (all 2^32)"},
+        {"kernel", "NAME", "plain, sse2, avx2, avx512 or ifma (the widest here)"}},
        Recover},
       {"paths", "TEMPLATE", "lists the fillings of TEMPLATE that give key K, names first",
        {{"key", "K", "the key (decimal or 0x hex); needed"},
@@ -50,8 +52,8 @@ const std::vector<CommandSpec>& Table() {
 
 std::string UsageLine(const CommandSpec& spec) {
   std::string line = std::string("zivra-scramble ") + spec.name;
-  for (const OptionSpec& o : spec.options) {
-    line += std::string(" [--") + o.name + (o.value != nullptr ? std::string(" ") + o.value : "") + "]";
+  for (const OptionSpec& option : spec.options) {
+    line += std::string(" [--") + option.name + (option.value != nullptr ? std::string(" ") + option.value : "") + "]";
   }
   return line + " " + spec.operands;
 }
@@ -104,10 +106,10 @@ std::string CommandHelp(const CommandSpec& spec) {
   std::string out = "usage: " + UsageLine(spec) + "\n\n" + spec.summary + ".\n\n";
   std::vector<OptionSpec> all = spec.options;
   all.push_back({"help", nullptr, "this text"});
-  for (const OptionSpec& o : all) {
-    std::string left = std::string("  --") + o.name + (o.value != nullptr ? std::string(" ") + o.value : "");
+  for (const OptionSpec& option : all) {
+    std::string left = std::string("  --") + option.name + (option.value != nullptr ? std::string(" ") + option.value : "");
     if (left.size() < 24) left.resize(24, ' ');
-    out += left + " " + o.help + "\n";
+    out += left + " " + option.help + "\n";
   }
   return out;
 }

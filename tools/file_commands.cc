@@ -30,14 +30,14 @@ bool IsFolder(const std::string& path) {
 
 // The code page whose rule a content and a TEXT meet: the one texts are
 // converted to, or none, where texts pass as the bytes given.
-int RuleCodePage(const Arguments& a) {
-  return a.text_code_page != 0 ? a.text_code_page : kNoCodePage;
+int RuleCodePage(const Arguments& arguments) {
+  return arguments.text_code_page != 0 ? arguments.text_code_page : kNoCodePage;
 }
 
 // Why bytes are no text, for a message; "" when they are.
-std::string NoTextReason(const Arguments& a, const char* bytes, int32_t count) {
+std::string NoTextReason(const Arguments& arguments, const char* bytes, int32_t count) {
   int32_t at;
-  switch (CheckText(RuleCodePage(a), bytes, count, &at)) {
+  switch (CheckText(RuleCodePage(arguments), bytes, count, &at)) {
     case kIsText:
       return "";
     case kControlByte:
@@ -67,16 +67,16 @@ const char kNotTextUnderKey[] =
     "spelling of the path); it is unchanged";
 
 // The outcome of add or remove, as a message and an exit code.
-int ListResult(const Arguments& a, const std::string& file, ListOutcome outcome) {
+int ListResult(const Arguments& arguments, const std::string& file, ListOutcome outcome) {
   switch (outcome) {
     case kListChanged:
       return 0;
     case kListUnchanged:
-      printf("%s: %s unchanged\n", a.command == "add" ? "already an entry" : "no such entry",
+      printf("%s: %s unchanged\n", arguments.command == "add" ? "already an entry" : "no such entry",
              file.c_str());
       return 0;
     case kListRefused:
-      return Fail(kUsageError, a.command == "add"
+      return Fail(kUsageError, arguments.command == "add"
                                    ? "TEXT is empty or holds a space, tab, CR or LF: the "
                                      "entries of a list are separated by spaces"
                                    : "TEXT is empty, begins or ends with a space, or holds "
@@ -97,11 +97,11 @@ int ListResult(const Arguments& a, const std::string& file, ListOutcome outcome)
 
 }  // namespace
 
-int Show(const Arguments& a) {
-  if (a.positional.size() != 1) return Fail(kUsageError, "show takes one FILE");
-  const std::string& file = a.positional[0];
+int Show(const Arguments& arguments) {
+  if (arguments.positional.size() != 1) return Fail(kUsageError, "show takes one FILE");
+  const std::string& file = arguments.positional[0];
   std::string key_text, name;
-  if (int code = KeyText(a, file, &key_text)) return code;
+  if (int code = KeyText(arguments, file, &key_text)) return code;
   if (int code = FileName(file, &name)) return code;
   if (int code = Refused(file, name)) return code;
   String plain;
@@ -110,11 +110,11 @@ int Show(const Arguments& a) {
   if (!ReadScrambledFile(key, name.c_str(), &plain, &missing)) {
     return Fail(kFailed, file + (missing ? ": no such file" : ": cannot be read" + FileCause()));
   }
-  bool hex = a.Has("hex");
-  std::string reason = NoTextReason(a, plain.data, plain.length);
-  if (!hex && !a.Has("force") && !reason.empty()) {
+  bool hex = arguments.Has("hex");
+  std::string reason = NoTextReason(arguments, plain.data, plain.length);
+  if (!hex && !arguments.Has("force") && !reason.empty()) {
     return Fail(kFailed, file + ": the content does not decode to text" +
-                             (a.code_page != 0 ? " in code page " + std::to_string(a.code_page) : "") +
+                             (arguments.code_page != 0 ? " in code page " + std::to_string(arguments.code_page) : "") +
                              ": " + reason + ". Likely the path text is spelt otherwise than the installer's, is "
                              "in another code page (--codepage N), or the file was written "
                              "elsewhere and moved; 'zivra-scramble recover' finds its key, "
@@ -128,9 +128,9 @@ int Show(const Arguments& a) {
       out += two;
     }
     out += "\n";
-  } else if (a.code_page != 0) {
+  } else if (arguments.code_page != 0) {
     std::string bytes(plain.data, static_cast<size_t>(plain.length));
-    if (CodePageToUtf8(a.code_page, bytes, &out) != kConverted) {
+    if (CodePageToUtf8(arguments.code_page, bytes, &out) != kConverted) {
       // --force: what converts cannot be all of it; the bytes as they are.
       out = bytes;
     }
@@ -143,35 +143,35 @@ int Show(const Arguments& a) {
   return fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write the output");
 }
 
-int Change(const Arguments& a) {
-  if (a.positional.size() != 2) return Fail(kUsageError, a.command + " takes FILE and TEXT");
-  const std::string& file = a.positional[0];
+int Change(const Arguments& arguments) {
+  if (arguments.positional.size() != 2) return Fail(kUsageError, arguments.command + " takes FILE and TEXT");
+  const std::string& file = arguments.positional[0];
   std::string key_text, text, name;
-  if (int code = KeyText(a, file, &key_text)) return code;
-  if (int code = TextBytes(a, "TEXT", a.positional[1], &text)) return code;
+  if (int code = KeyText(arguments, file, &key_text)) return code;
+  if (int code = TextBytes(arguments, "TEXT", arguments.positional[1], &text)) return code;
   if (int code = FileName(file, &name)) return code;
   if (name.size() >= 1024) return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
   if (int code = Refused(file, name)) return code;
   String key(key_text.c_str());
-  std::string no_text = NoTextReason(a, text.data(), static_cast<int32_t>(text.size()));
+  std::string no_text = NoTextReason(arguments, text.data(), static_cast<int32_t>(text.size()));
   if (!no_text.empty()) return Fail(kUsageError, "TEXT is no text: " + no_text);
   // A name that Windows opens as another file would key a second list of
   // that file; one that is there already is changed under the content rule.
   // FILE's own name is the platform's: on Linux a name of its own.
-  if (a.command != "remove" &&
-      (a.Has("as") ? NamesAnotherFile(key_text.c_str())
+  if (arguments.command != "remove" &&
+      (arguments.Has("as") ? NamesAnotherFile(key_text.c_str())
                    : RefusedAsAnotherFile(key_text.c_str())) &&
       g_env->StatusOf(FilePath(name.c_str()), nullptr) == kMissing) {
-    return Fail(kUsageError, (a.Has("as") ? "--as: " : "FILE: ") + QuoteForMessage(key_text) +
+    return Fail(kUsageError, (arguments.Has("as") ? "--as: " : "FILE: ") + QuoteForMessage(key_text) +
                                  " ends in a dot or a space or holds a colon: Windows opens "
                                  "another file for it; nothing written");
   }
-  if (a.command != "remove" && !CopiesFit(name.c_str())) {
+  if (arguments.command != "remove" && !CopiesFit(name.c_str())) {
     return Fail(kFailed, file + ": its name is too long for the copies a write makes beside "
                                 "it; nothing written");
   }
-  const int code_page = RuleCodePage(a);
-  if (a.command == "write") {
+  const int code_page = RuleCodePage(arguments);
+  if (arguments.command == "write") {
     if (text.empty()) return Fail(kFailed, "TEXT is empty: nothing written");
     if (!WriteScrambledFile(key, name.c_str(), &text[0], static_cast<int32_t>(text.size()),
                             code_page)) {
@@ -180,12 +180,12 @@ int Change(const Arguments& a) {
     return 0;
   }
   // AddScrambled's and RemoveScrambled's: whole entries; none left, no file.
-  if (a.command == "add") {
-    return ListResult(a, file,
+  if (arguments.command == "add") {
+    return ListResult(arguments, file,
                       AddScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
   }
-  if (a.command == "remove") {
-    return ListResult(a, file,
+  if (arguments.command == "remove") {
+    return ListResult(arguments, file,
                       RemoveScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
   }
   switch (AppendScrambledFile(key, name.c_str(), String(text.c_str()), code_page)) {
@@ -209,12 +209,12 @@ int Change(const Arguments& a) {
   return Unchanged(file, "cannot be written");
 }
 
-int Key(const Arguments& a) {
-  if (a.positional.size() != 1) {
+int Key(const Arguments& arguments) {
+  if (arguments.positional.size() != 1) {
     return Fail(kUsageError, "key takes one PATHTEXT");
   }
   std::string text;
-  if (int code = PathTextBytes(a, "PATHTEXT", a.positional[0], &text)) return code;
+  if (int code = PathTextBytes(arguments, "PATHTEXT", arguments.positional[0], &text)) return code;
   String path_text(text.c_str());
   // An invalid text would give the key of the empty text.
   if (!path_text.Valid()) return Fail(kFailed, "not enough memory");

@@ -11,7 +11,7 @@ part=${ZIVRA_TOOL_PART:-all}
 in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 case $part in
   all | commands | codepages | codepage-refusals | scan-first | scan-files | scan-threads | \
-  scan-template | scan-none | paths | keys | interrupt | contention) ;;
+  scan-template | scan-none | scan-kernels | paths | keys | interrupt | contention) ;;
   *) echo "tool_test.sh: no part $part" >&2; exit 1 ;;
 esac
 windows=; case "${tool[-1]}" in *.exe) windows=1 ;; esac
@@ -422,6 +422,40 @@ run 1 recover --starts-with "$list and more" list.dat; expect_error "list.dat: i
 printf ' Pro Studio Home' > plain.dat
 run 1 recover plain.dat;                  expect_error "plain.dat: is plain text already"
 rm -f plain.dat
+fi
+if in_part scan-kernels; then
+# Every kernel the processor has finds the same keys over a stretch around
+# the true one; one it lacks is refused. The plain loop and SSE2 run on
+# every x86-64 processor, and a kernel runs only where the narrower do.
+low=$(( key > (1 << 22) ? key - (1 << 22) : 0 ))
+high=$(( key + (1 << 22) < (1 << 32) ? key + (1 << 22) : (1 << 32) - 1 ))
+ran= lacking=
+for kernel in plain sse2 avx2 avx512 ifma; do
+  "${tool[@]}" recover --codepage ascii --top 5 --keys "$low-$high" --kernel "$kernel" \
+    list.dat >out.txt 2>err.txt </dev/null
+  code=$? err=$(cat err.txt) last_run="recover --kernel $kernel"
+  if [ "$code" = 2 ]; then
+    expect "$last_run: refused for what it lacks" "$(grep -c -- "--kernel: this processor lacks the $kernel kernel" err.txt)" 1
+    lacking+="$kernel "
+    continue
+  fi
+  expect_code 0 "$last_run"
+  expect "$last_run: runs $kernel only" "$(grep -c "^$((high - low + 1)) of 4294967296 keys tried ($kernel, " err.txt)" 1
+  expect "$last_run: the key first" "$(head -n1 out.txt | awk '{print $2}')" "$key"
+  # The counts of each stage, less the kernel's name, and the candidates.
+  sed "s/($kernel, /(/" err.txt >> out.txt
+  if [ -z "$ran" ]; then cp out.txt plain-kernel.txt; else
+    expect "$last_run: the same keys as the plain loop" "$(cmp -s out.txt plain-kernel.txt && echo same)" same
+  fi
+  expect "$last_run: runs where the narrower ones run" "$lacking" ""
+  ran+="$kernel "
+done
+expect "plain and sse2 run everywhere" "${ran:0:11}" "plain sse2 "
+run 2 recover --kernel avx3 list.dat;      expect_error "--kernel: give plain, sse2, avx2, avx512 or ifma"
+run 2 recover --keys 5-3 list.dat;         expect_error "--keys: give FIRST-LAST"
+run 2 recover --keys 5 list.dat;           expect_error "--keys: give FIRST-LAST"
+run 2 recover --keys 0-0x100000000 list.dat; expect_error "--keys: give FIRST-LAST"
+rm -f plain-kernel.txt
 fi
 if in_part paths; then
 # paths: the name back from the key.
