@@ -11,7 +11,7 @@ DIST := $(CURDIR)/dist
 # The Linux tool's folder, beside the NSIS layout in the release folder.
 LINUX := $(DIST)/zivra-scramble-linux-x86_64
 
-.PHONY: all toolchain native win32 win64 release dist package bench fuzz fuzz-build test test-native test-win32 test-fuzz demo clean
+.PHONY: all toolchain native win32 win64 release dist package bench fuzz fuzz-build test test-format test-native test-win32 test-fuzz demo clean
 
 all: dist
 
@@ -106,7 +106,11 @@ test-win32: package
 	  echo "== x86-64 build (build/win64)"; cat $(WIN64)/ctest.log; \
 	  exit $$status
 
-test: test-native test-win32 test-fuzz
+# Every C and C++ file follows .clang-format.
+test-format: toolchain
+	@bash scripts/format-check.sh
+
+test: test-format test-native test-win32 test-fuzz
 
 demo: dist
 	@bash examples/demo.sh $(DIST) $(CURDIR)/$(WIN32)

@@ -186,7 +186,8 @@ class Array {
     if (static_cast<size_t>(n) > static_cast<size_t>(-1) / sizeof(T)) {
       return nullptr;
     }
-    T* block = static_cast<T*>(g_env->Malloc(sizeof(T) * static_cast<size_t>(n)));
+    T* block =
+        static_cast<T*>(g_env->Malloc(sizeof(T) * static_cast<size_t>(n)));
     if (block == nullptr) return nullptr;
     bool made = true;
     for (int32_t i = 0; i < n; ++i) {

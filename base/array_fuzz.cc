@@ -29,7 +29,9 @@ int64_t Grown(int64_t capacity, int64_t step) {
 }
 
 std::string Text(const String& s) { return std::string(s.data, s.length); }
-std::string Text(void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
+std::string Text(void* p) {
+  return std::to_string(reinterpret_cast<uintptr_t>(p));
+}
 
 template <typename T, typename V>
 void CheckSame(Array<T>& a, const Model<V>& m) {
@@ -64,8 +66,10 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
   int failures = env.malloc_failures;
   Array<T> a(capacity, grow_by);
   bool struck = Struck(env, failures);
-  Model<std::string> m{{}, capacity > 0 && !struck ? capacity : 0,
-                       grow_by > 0 ? grow_by : 0, !struck};
+  Model<std::string> m{{},
+                       capacity > 0 && !struck ? capacity : 0,
+                       grow_by > 0 ? grow_by : 0,
+                       !struck};
   CheckSame(a, m);
   while (in.remaining_bytes() > 0) {
     int op = in.ConsumeIntegralInRange(0, 3);
@@ -148,12 +152,13 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
 }  // namespace zivra
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zivra::FuzzOneInput(data, size, [](FuzzedDataProvider& in, zivra::FakeEnv& env) {
-    if (in.ConsumeBool()) {
-      zivra::Run<zivra::String>(in, env);
-    } else {
-      zivra::Run<void*>(in, env);
-    }
-  });
+  zivra::FuzzOneInput(data, size,
+                      [](FuzzedDataProvider& in, zivra::FakeEnv& env) {
+                        if (in.ConsumeBool()) {
+                          zivra::Run<zivra::String>(in, env);
+                        } else {
+                          zivra::Run<void*>(in, env);
+                        }
+                      });
   return 0;
 }

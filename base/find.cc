@@ -47,9 +47,11 @@ inline uint32_t Sift(const char* text, int32_t at, uint32_t candidates,
 // the padding after the text. The full checks of the candidates are the
 // caller's: the scans call nothing, so that they hand back a clean vector
 // state.
-__attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Scan(
-    const char* text, int32_t limit, const char* needle, int32_t n,
-    Block* block) {
+__attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Scan(const char* text,
+                                                            int32_t limit,
+                                                            const char* needle,
+                                                            int32_t n,
+                                                            Block* block) {
   const __m128i first = _mm_set1_epi8(needle[0]);
   const __m128i last = _mm_set1_epi8(needle[n - 1]);
   const __m128i zero = _mm_setzero_si128();
@@ -57,18 +59,22 @@ __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Scan(
   uint32_t candidates = 0, nuls = 0;
   for (; i < limit; i += 16) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + n - 1));
+    __m128i b =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + n - 1));
     nuls = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)));
     candidates = static_cast<uint32_t>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    if (nuls != 0 || (candidates = Sift(text, i, candidates, needle, n)) != 0) break;
+    if (nuls != 0 || (candidates = Sift(text, i, candidates, needle, n)) != 0)
+      break;
   }
   *block = {i, candidates, nuls};
 }
 
-__attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Scan(
-    const char* text, int32_t limit, const char* needle, int32_t n,
-    Block* block) {
+__attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Scan(const char* text,
+                                                            int32_t limit,
+                                                            const char* needle,
+                                                            int32_t n,
+                                                            Block* block) {
   const __m256i first = _mm256_set1_epi8(needle[0]);
   const __m256i last = _mm256_set1_epi8(needle[n - 1]);
   const __m256i zero = _mm256_setzero_si256();
@@ -76,26 +82,34 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Scan(
   // Two blocks a step while nothing is in them, with one test for both.
   for (; i + 32 < limit; i += 64) {
     __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-    __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 32));
-    __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + n - 1));
-    __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + n + 31));
-    __m256i hit0 = _mm256_or_si256(
-        _mm256_cmpeq_epi8(a0, zero),
-        _mm256_and_si256(_mm256_cmpeq_epi8(a0, first), _mm256_cmpeq_epi8(b0, last)));
-    __m256i hit1 = _mm256_or_si256(
-        _mm256_cmpeq_epi8(a1, zero),
-        _mm256_and_si256(_mm256_cmpeq_epi8(a1, first), _mm256_cmpeq_epi8(b1, last)));
+    __m256i a1 =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 32));
+    __m256i b0 =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + n - 1));
+    __m256i b1 =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + n + 31));
+    __m256i hit0 =
+        _mm256_or_si256(_mm256_cmpeq_epi8(a0, zero),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(a0, first),
+                                         _mm256_cmpeq_epi8(b0, last)));
+    __m256i hit1 =
+        _mm256_or_si256(_mm256_cmpeq_epi8(a1, zero),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(a1, first),
+                                         _mm256_cmpeq_epi8(b1, last)));
     __m256i hits = _mm256_or_si256(hit0, hit1);
     if (!_mm256_testz_si256(hits, hits)) break;
   }
   uint32_t candidates = 0, nuls = 0;
   for (; i < limit; i += 32) {
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + n - 1));
-    nuls = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, zero)));
-    candidates = static_cast<uint32_t>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-    if (nuls != 0 || (candidates = Sift(text, i, candidates, needle, n)) != 0) break;
+    __m256i b =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + n - 1));
+    nuls =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, zero)));
+    candidates = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+        _mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+    if (nuls != 0 || (candidates = Sift(text, i, candidates, needle, n)) != 0)
+      break;
   }
   *block = {i, candidates, nuls};
   // The compiler leaves this out of code built for size; without it the

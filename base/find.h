@@ -21,8 +21,8 @@ int32_t FindBeforeNulWith(VectorKind kind, const char* text, int32_t length,
 
 inline int32_t FindPadding(int32_t n) { return n + 32; }
 
-inline int32_t FindBeforeNul(const char* text, int32_t length, const char* needle,
-                             int32_t n, int32_t* end) {
+inline int32_t FindBeforeNul(const char* text, int32_t length,
+                             const char* needle, int32_t n, int32_t* end) {
   return FindBeforeNulWith(BestVectorKind(), text, length, needle, n, end);
 }
 

@@ -31,7 +31,8 @@ const char* Name(VectorKind kind) {
 class FindBeforeNulTest : public ::testing::TestWithParam<VectorKind> {
  protected:
   void SetUp() override {
-    if (GetParam() > BestVectorKind()) GTEST_SKIP() << "this processor lacks it";
+    if (GetParam() > BestVectorKind())
+      GTEST_SKIP() << "this processor lacks it";
   }
 
   // The text is copied to a heap block of its own, and the padding after
@@ -51,11 +52,12 @@ class FindBeforeNulTest : public ::testing::TestWithParam<VectorKind> {
     char* copy = block + 1;
     memcpy(copy, bytes.data(), bytes.size());
     int32_t end = -7;
-    int32_t found = FindBeforeNulWith(GetParam(), copy, static_cast<int32_t>(text.size()),
-                                      needle.data(), n, &end);
+    int32_t found =
+        FindBeforeNulWith(GetParam(), copy, static_cast<int32_t>(text.size()),
+                          needle.data(), n, &end);
     delete[] block;
-    EXPECT_EQ(found, want.found) << Name(GetParam()) << " needle " << n << " text "
-                                 << text.size();
+    EXPECT_EQ(found, want.found)
+        << Name(GetParam()) << " needle " << n << " text " << text.size();
     if (want.found < 0) {
       EXPECT_EQ(end, want.end) << Name(GetParam());
     }
@@ -72,7 +74,7 @@ TEST_P(FindBeforeNulTest, Cases) {
       {"ab", "b"},
       {"abc", "abcd"},  // longer than the text
       {" Pro Studio", "Studio"},
-      {" Pro Studio", "studio"},  // bytes as they are
+      {" Pro Studio", "studio"},         // bytes as they are
       {"x" + nul + "Studio", "Studio"},  // after the NUL: not content
       {std::string(40, 'a') + nul + "b", "b"},
       {std::string(31, 'a') + "Studio" + nul, "Studio"},

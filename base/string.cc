@@ -51,9 +51,9 @@ String::String(int32_t count, const char* bytes) {
 }
 
 String::String(const String& other) {
-  Take(other.Valid() ? NewBuffer(other.data, other.length, nullptr, 0)
-                     : nullptr,
-       other.length);
+  Take(
+      other.Valid() ? NewBuffer(other.data, other.length, nullptr, 0) : nullptr,
+      other.length);
 }
 
 String::String(char* buffer, int32_t n, Taken) { Take(buffer, n); }
@@ -182,9 +182,8 @@ bool String::StartsWithNoCase(const String& prefix) const {
 
 String& String::Assign(const String& other) {
   if (!Valid()) return *this;
-  char* buffer = other.Valid()
-                     ? NewBuffer(other.data, other.length, nullptr, 0)
-                     : nullptr;
+  char* buffer =
+      other.Valid() ? NewBuffer(other.data, other.length, nullptr, 0) : nullptr;
   int32_t n = other.length;  // other may be this very String
   Release();
   Take(buffer, n);

@@ -22,12 +22,15 @@ struct Model {
 const Model kInvalid = {false, ""};
 const int kSlots = 4;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 // The searches read a text up to its first NUL byte.
 std::string Searched(const std::string& s) { return s.substr(0, s.find('\0')); }
 
-int32_t ModelFind(const std::string& text, const std::string& what, int32_t pos) {
+int32_t ModelFind(const std::string& text, const std::string& what,
+                  int32_t pos) {
   if (pos < 0 || pos >= static_cast<int32_t>(text.size())) return -1;
   std::string t = Searched(text);
   if (pos > static_cast<int32_t>(t.size())) return -1;
@@ -84,13 +87,15 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         int32_t n = in.ConsumeIntegralInRange(-2, 64);
         bool null = in.ConsumeBool();
         std::vector<char> bytes = in.ConsumeBytes<char>(n > 0 ? n : 0);
-        if (n > static_cast<int32_t>(bytes.size())) n = static_cast<int32_t>(bytes.size());
+        if (n > static_cast<int32_t>(bytes.size()))
+          n = static_cast<int32_t>(bytes.size());
         std::unique_ptr<char[]> exact(new char[n > 0 ? n : 1]);
         if (n > 0) memcpy(exact.get(), bytes.data(), static_cast<size_t>(n));
         s[a].reset(new String(n, null ? nullptr : exact.get()));
         bool empty = n <= 0 || null;
-        m[a] = Made(Struck(env, failures),
-                    empty ? "" : std::string(exact.get(), static_cast<size_t>(n)));
+        m[a] =
+            Made(Struck(env, failures),
+                 empty ? "" : std::string(exact.get(), static_cast<size_t>(n)));
         break;
       }
       case 1: {  // from a NUL-terminated text, or null
@@ -111,22 +116,25 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         String& result = s[a]->Assign(*s[b]);
         ZIVRA_CHECK(&result == s[a].get());
         bool struck = Struck(env, failures);
-        m[a] = m[a].valid && source.valid ? Made(struck, source.bytes) : kInvalid;
+        m[a] =
+            m[a].valid && source.valid ? Made(struck, source.bytes) : kInvalid;
         break;
       }
       case 4: {  // Append, itself included
         Model source = m[b];
         s[a]->Append(*s[b]);
         bool struck = Struck(env, failures);
-        m[a] = m[a].valid && source.valid ? Made(struck, m[a].bytes + source.bytes)
-                                          : kInvalid;
+        m[a] = m[a].valid && source.valid
+                   ? Made(struck, m[a].bytes + source.bytes)
+                   : kInvalid;
         break;
       }
       case 5: {  // Concat; the result goes to a slot (no failure there)
         String joined = s[a]->Concat(*s[b]);
         bool struck = Struck(env, failures);
-        Model want = m[a].valid && m[b].valid ? Made(struck, m[a].bytes + m[b].bytes)
-                                              : kInvalid;
+        Model want = m[a].valid && m[b].valid
+                         ? Made(struck, m[a].bytes + m[b].bytes)
+                         : kInvalid;
         CheckSame(joined, want);
         int c = in.ConsumeIntegralInRange(0, kSlots - 1);
         s[c].reset(new String(joined));
@@ -168,7 +176,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
       }
       case 8: {  // Find
         int32_t pos = in.ConsumeIntegralInRange(-2, s[a]->length + 2);
-        ZIVRA_CHECK(s[a]->Find(*s[b], pos) == ModelFind(m[a].bytes, m[b].bytes, pos));
+        ZIVRA_CHECK(s[a]->Find(*s[b], pos) ==
+                    ModelFind(m[a].bytes, m[b].bytes, pos));
         Struck(env, failures);
         // The content search, from an exact copy of the bytes and its
         // padding, so that a read past them is caught, with every vector
@@ -177,20 +186,24 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         const std::string needle = Searched(m[b].bytes);
         if (!needle.empty()) {
           size_t size = m[a].bytes.size();
-          size_t padding = static_cast<size_t>(FindPadding(static_cast<int32_t>(needle.size())));
+          size_t padding = static_cast<size_t>(
+              FindPadding(static_cast<int32_t>(needle.size())));
           std::unique_ptr<char[]> text(new char[size + padding]);
           memcpy(text.get(), m[a].bytes.data(), size);
-          for (size_t i = 0; i < padding; ++i) text[size + i] = needle[i % needle.size()];
+          for (size_t i = 0; i < padding; ++i)
+            text[size + i] = needle[i % needle.size()];
           int32_t length = static_cast<int32_t>(m[a].bytes.size());
-          int32_t want = ModelFind(m[a].bytes + std::string(1, '\0'), needle, 0);
+          int32_t want =
+              ModelFind(m[a].bytes + std::string(1, '\0'), needle, 0);
           for (int kind = kNoVector; kind <= BestVectorKind(); ++kind) {
             int32_t end = -1;
-            int32_t found = FindBeforeNulWith(static_cast<VectorKind>(kind), text.get(), length,
-                                              needle.data(), static_cast<int32_t>(needle.size()),
-                                              &end);
+            int32_t found = FindBeforeNulWith(
+                static_cast<VectorKind>(kind), text.get(), length,
+                needle.data(), static_cast<int32_t>(needle.size()), &end);
             ZIVRA_CHECK(found == want);
             if (found < 0) {
-              ZIVRA_CHECK(end == static_cast<int32_t>(Searched(m[a].bytes).size()));
+              ZIVRA_CHECK(end ==
+                          static_cast<int32_t>(Searched(m[a].bytes).size()));
             }
           }
         }
@@ -199,7 +212,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
       case 9: {  // FindChar
         char ch = in.ConsumeIntegral<char>();
         int32_t pos = in.ConsumeIntegralInRange(-2, s[a]->length + 2);
-        ZIVRA_CHECK(s[a]->FindChar(ch, pos) == ModelFindChar(m[a].bytes, ch, pos));
+        ZIVRA_CHECK(s[a]->FindChar(ch, pos) ==
+                    ModelFindChar(m[a].bytes, ch, pos));
         Struck(env, failures);
         break;
       }
@@ -216,7 +230,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         int32_t n = in.ConsumeIntegralInRange(0, 32);
         std::string bytes = in.ConsumeBytesAsString(static_cast<size_t>(n));
         n = static_cast<int32_t>(bytes.size());
-        char* buffer = static_cast<char*>(env.Malloc(static_cast<size_t>(n) + 1));
+        char* buffer =
+            static_cast<char*>(env.Malloc(static_cast<size_t>(n) + 1));
         if (buffer != nullptr) memcpy(buffer, bytes.data(), bytes.size());
         s[a]->Adopt(buffer, n);
         Struck(env, failures);

@@ -71,9 +71,9 @@ TEST(StringTest, FindChar) {
     int32_t pos;
     int32_t want;
   } cases[] = {
-      {"a:b", ':', 0, 1}, {"a:b", ':', 2, -1}, {"a:b", ':', 3, -1},
-      {"a:b", ':', -1, -1}, {"", ':', 0, -1}, {"", '\0', 0, -1},
-      {"a:b", '\0', 0, 3}, {"a:b:", ':', 2, 3},
+      {"a:b", ':', 0, 1},   {"a:b", ':', 2, -1}, {"a:b", ':', 3, -1},
+      {"a:b", ':', -1, -1}, {"", ':', 0, -1},    {"", '\0', 0, -1},
+      {"a:b", '\0', 0, 3},  {"a:b:", ':', 2, 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(String(c.text).FindChar(c.ch, c.pos), c.want)
@@ -88,8 +88,8 @@ TEST(StringTest, Find) {
     int32_t pos;
     int32_t want;
   } cases[] = {
-      {"abcbc", "bc", 0, 1}, {"abcbc", "bc", 2, 3}, {"abcbc", "bc", 4, -1},
-      {"abcbc", "bc", 5, -1}, {"abcbc", "", 2, 2},   {"", "", 0, -1},
+      {"abcbc", "bc", 0, 1},  {"abcbc", "bc", 2, 3},  {"abcbc", "bc", 4, -1},
+      {"abcbc", "bc", 5, -1}, {"abcbc", "", 2, 2},    {"", "", 0, -1},
       {"abc", "x", 0, -1},    {"abc", "abcd", 0, -1}, {"abc", "bc", -1, -1},
       {"aaab", "aab", 0, 1},  {"abc", "c", 0, 2},     {"abc", "abc", 0, 0},
       {"abab", "ba", 2, -1},
@@ -139,10 +139,14 @@ TEST(StringTest, StartsWithNoCase) {
     const char* prefix;
     bool want;
   } cases[] = {
-      {"SoftwareTools", "SOFT", true}, {"Soft", "Software", false},
-      {"", "", true},                  {"abc", "", true},
-      {"abc", "abc", true},            {"\xC4pfel", "\xE4", false},
-      {"\xC4pfel", "\xC4P", true},     {"[x", "{", false},
+      {"SoftwareTools", "SOFT", true},
+      {"Soft", "Software", false},
+      {"", "", true},
+      {"abc", "", true},
+      {"abc", "abc", true},
+      {"\xC4pfel", "\xE4", false},
+      {"\xC4pfel", "\xC4P", true},
+      {"[x", "{", false},
       {"@x", "`", false},
   };
   for (const Case& c : cases) {
@@ -222,10 +226,18 @@ TEST(FindBytesTest, AgreesWithTheDefinition) {
     size_t found = text.find(needle);
     return found == std::string::npos ? -1 : static_cast<int32_t>(found);
   };
-  const std::string texts[] = {"", "a", "aaab", "abababac", "xxxxaab", "aabaabaab",
-                               "the-last-edition edition edition", "abcabcabd"};
-  const std::string needles[] = {"", "a", "b", "aab", "abac", "aaab", "abd",
-                                 "edition", "the-last-edition", "zz"};
+  const std::string texts[] = {"",
+                               "a",
+                               "aaab",
+                               "abababac",
+                               "xxxxaab",
+                               "aabaabaab",
+                               "the-last-edition edition edition",
+                               "abcabcabd"};
+  const std::string needles[] = {"",    "a",       "b",
+                                 "aab", "abac",    "aaab",
+                                 "abd", "edition", "the-last-edition",
+                                 "zz"};
   for (const std::string& t : texts) {
     for (const std::string& w : needles) {
       int32_t want = w.empty() ? 0 : naive(t, w);
@@ -276,45 +288,53 @@ TEST(StringOutOfMemoryTest, EachAllocationFailing) {
     const char* want;
     Outcome (*run)(FakeEnv& env, int k);
   } cases[] = {
-      {"empty", "", [](FakeEnv& env, int k) {
+      {"empty", "",
+       [](FakeEnv& env, int k) {
          env.fail_malloc_at = k;
          String s;
          return Of(s);
        }},
-      {"text", "abc", [](FakeEnv& env, int k) {
+      {"text", "abc",
+       [](FakeEnv& env, int k) {
          env.fail_malloc_at = k;
          String s("abc");
          return Of(s);
        }},
-      {"count", "ab", [](FakeEnv& env, int k) {
+      {"count", "ab",
+       [](FakeEnv& env, int k) {
          env.fail_malloc_at = k;
          String s(2, "abc");
          return Of(s);
        }},
-      {"copy", "abc", [](FakeEnv& env, int k) {
+      {"copy", "abc",
+       [](FakeEnv& env, int k) {
          String a("abc");
          env.fail_malloc_at = k;
          String s(a);
          return Of(s);
        }},
-      {"assign", "abc", [](FakeEnv& env, int k) {
+      {"assign", "abc",
+       [](FakeEnv& env, int k) {
          String a("abc"), s("old");
          env.fail_malloc_at = k;
          s.Assign(a);
          return Of(s);
        }},
-      {"append", "abcd", [](FakeEnv& env, int k) {
+      {"append", "abcd",
+       [](FakeEnv& env, int k) {
          String a("cd"), s("ab");
          env.fail_malloc_at = k;
          s.Append(a);
          return Of(s);
        }},
-      {"concat", "abcd", [](FakeEnv& env, int k) {
+      {"concat", "abcd",
+       [](FakeEnv& env, int k) {
          String a("ab"), b("cd");
          env.fail_malloc_at = k;
          return Of(a.Concat(b));
        }},
-      {"lower", "abc", [](FakeEnv& env, int k) {
+      {"lower", "abc",
+       [](FakeEnv& env, int k) {
          String a("AbC");
          env.fail_malloc_at = k;
          return Of(a.ToLower());

@@ -16,8 +16,8 @@ void ExpectCopies() {
     int capacity;
     const char* want;  // null: nothing written
   } cases[] = {
-      {"abc", 4, "abc"}, {"abc", 10, "abc"}, {"abc", 3, "ab"},
-      {"abc", 1, ""},    {"", 5, ""},        {"abc", 0, nullptr},
+      {"abc", 4, "abc"},    {"abc", 10, "abc"}, {"abc", 3, "ab"},
+      {"abc", 1, ""},       {"", 5, ""},        {"abc", 0, nullptr},
       {"abc", -1, nullptr},
   };
   for (const Case& c : cases) {

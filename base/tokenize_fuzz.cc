@@ -34,7 +34,8 @@ std::vector<std::string> Split(const std::string& whole, char delimiter,
       p = next + 1;
       continue;
     }
-    size_t next = delimiter == '\0' ? std::string::npos : text.find(delimiter, p);
+    size_t next =
+        delimiter == '\0' ? std::string::npos : text.find(delimiter, p);
     if (next == std::string::npos) {
       pieces.push_back(text.substr(p));
       return pieces;

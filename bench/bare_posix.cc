@@ -47,7 +47,8 @@ BareRead::~BareRead() { free(data); }
 
 void BareSave(const std::string& path, const char* bytes, size_t size) {
   std::string partial = path + ".new";
-  if (!Written(partial, bytes, size) || rename(partial.c_str(), path.c_str()) != 0) {
+  if (!Written(partial, bytes, size) ||
+      rename(partial.c_str(), path.c_str()) != 0) {
     return;
   }
   int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -60,7 +61,8 @@ void GuaranteeSave(const std::string& path, const char* bytes, size_t size) {
   // The lock is an flock on the folder, whose descriptor then syncs it.
   int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) flock(folder, LOCK_EX);
-  if (Written(partial, bytes, size) && rename(partial.c_str(), complete.c_str()) == 0 &&
+  if (Written(partial, bytes, size) &&
+      rename(partial.c_str(), complete.c_str()) == 0 &&
       rename(complete.c_str(), path.c_str()) == 0) {
     SyncFolder(folder);
   }

@@ -8,11 +8,13 @@ namespace bench {
 namespace {
 
 // The benchmarks' paths are ASCII.
-std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+std::wstring Wide(const std::string& path) {
+  return std::wstring(path.begin(), path.end());
+}
 
 HANDLE Written(const std::wstring& name, const char* bytes, size_t size) {
-  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, NULL,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE) return file;
   DWORD written = 0;
   ::WriteFile(file, bytes, static_cast<DWORD>(size), &written, NULL);
@@ -26,15 +28,17 @@ const DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 }  // namespace
 
 BareRead::BareRead(const std::string& path, size_t room) {
-  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE) return;
   LARGE_INTEGER length;
   if (::GetFileSizeEx(file, &length)) {
-    data = static_cast<char*>(malloc(static_cast<size_t>(length.QuadPart) + room + 1));
+    data = static_cast<char*>(
+        malloc(static_cast<size_t>(length.QuadPart) + room + 1));
     DWORD read = 0;
     if (data != nullptr &&
-        ::ReadFile(file, data, static_cast<DWORD>(length.QuadPart), &read, NULL)) {
+        ::ReadFile(file, data, static_cast<DWORD>(length.QuadPart), &read,
+                   NULL)) {
       size = read;
     }
   }

@@ -28,7 +28,8 @@ void Scramble(benchmark::State& state) {
 
 void Keystream(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(KeystreamOnly(static_cast<int32_t>(state.range(0))));
+    benchmark::DoNotOptimize(
+        KeystreamOnly(static_cast<int32_t>(state.range(0))));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -52,18 +53,22 @@ void Memcpy(benchmark::State& state) {
 // but rarely the fastest of five. The Windows benchmarks take the fastest
 // of their rounds too, and like theirs, the repetitions of the two sides
 // of a ratio take turns (see main).
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
 
 // Keeps the fastest of every benchmark's repetitions, in seconds per call.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "fastest") {
+      if (run.run_type != Run::RT_Aggregate ||
+          run.aggregate_name != "fastest") {
         continue;
       }
       seconds_[run.run_name.function_name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+          run.GetAdjustedRealTime() /
+          benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -85,7 +90,8 @@ void Add(const std::string& name, void (*fn)(benchmark::State&), int64_t arg) {
 void Register() {
   auto sized = [](const std::string& base, void (*fn)(benchmark::State&),
                   const std::vector<size_t>& sizes) {
-    for (size_t n : sizes) Add(base + "/" + SizeName(n), fn, static_cast<int64_t>(n));
+    for (size_t n : sizes)
+      Add(base + "/" + SizeName(n), fn, static_cast<int64_t>(n));
   };
   sized("scramble", Scramble, kScrambleSizes);
   sized("keystream", Keystream, kScrambleSizes);
@@ -116,9 +122,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   std::map<std::string, double> seconds = collector.seconds_;
-  // The small commands, the appends and their floors flush to the disk, whose pace drifts over
-  // seconds: timed in turns, as the Windows benchmarks time them, each on a
-  // freshly prepared file.
+  // The small commands, the appends and their floors flush to the disk, whose
+  // pace drifts over seconds: timed in turns, as the Windows benchmarks time
+  // them, each on a freshly prepared file.
   TimeSmallCommands(zivra::WriteScrambled, zivra::AddScrambled,
                     folder.Path("write.dat"), &seconds);
   TimeAppends(zivra::AppendScrambled, folder.Path("append.dat"), &seconds);

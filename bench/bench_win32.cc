@@ -18,9 +18,9 @@
 int main(int argc, char** argv) {
   using namespace zivra::bench;
   // The unicode x86 build's figures carry a name of their own.
-  const std::string build = sizeof(void*) == 8 ? "win64_"
+  const std::string build = sizeof(void*) == 8                  ? "win64_"
                             : sizeof(zivra::InstallerChar) == 1 ? "win32_"
-                                                         : "win32u_";
+                                                                : "win32u_";
   std::string summary = argc > 1 ? argv[1] : build + "figures.txt";
   HMODULE dll = LoadLibraryA("ZivraNsisPlugin.dll");
   if (dll == nullptr) {
@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   }
   // --scramble-only: the scrambler's figures alone, for a quick look.
   bool commands = !(argc > 2 && std::string(argv[2]) == "--scramble-only");
-  if (commands) TimeSmallCommands(write, add, folder.Path("write.dat"), &seconds);
+  if (commands)
+    TimeSmallCommands(write, add, folder.Path("write.dat"), &seconds);
   std::map<size_t, size_t> peak;
   if (commands) {
     TimeAppends(append, folder.Path("append.dat"), &seconds);

@@ -5,10 +5,9 @@
 namespace zivra {
 namespace bench {
 
-const std::vector<size_t> kScrambleSizes = {16,        256,     4 << 10,
+const std::vector<size_t> kScrambleSizes = {16,       256,     4 << 10,
                                             64 << 10, 1 << 20, 64 << 20};
-const std::vector<size_t> kAppendSizes = {1 << 10, 64 << 10, 1 << 20,
-                                          16 << 20};
+const std::vector<size_t> kAppendSizes = {1 << 10, 64 << 10, 1 << 20, 16 << 20};
 
 std::string SizeName(size_t bytes) {
   if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) {
@@ -21,7 +20,9 @@ std::string SizeName(size_t bytes) {
 }
 
 std::string ScrambleName(size_t bytes) { return "scramble/" + SizeName(bytes); }
-std::string KeystreamName(size_t bytes) { return "keystream/" + SizeName(bytes); }
+std::string KeystreamName(size_t bytes) {
+  return "keystream/" + SizeName(bytes);
+}
 std::string MemcpyName(size_t bytes) { return "memcpy/" + SizeName(bytes); }
 std::string AppendName(size_t bytes) { return "append/" + SizeName(bytes); }
 std::string AppendFloorName(size_t bytes) {
@@ -39,7 +40,8 @@ std::string PresentFloorName(size_t bytes) {
 
 namespace {
 
-double At(const std::map<std::string, double>& seconds, const std::string& name) {
+double At(const std::map<std::string, double>& seconds,
+          const std::string& name) {
   auto it = seconds.find(name);
   return it == seconds.end() ? 0 : it->second;
 }
@@ -50,8 +52,10 @@ std::vector<Figure> Figures(const std::string& prefix,
                             const std::map<std::string, double>& seconds,
                             const std::map<size_t, size_t>& peak_heap) {
   std::vector<Figure> out;
-  auto add = [&](const std::string& name, double value, const std::string& budget,
-                 bool met) { out.push_back(Figure{prefix + name, value, budget, met}); };
+  auto add = [&](const std::string& name, double value,
+                 const std::string& budget, bool met) {
+    out.push_back(Figure{prefix + name, value, budget, met});
+  };
 
   for (size_t n : kScrambleSizes) {
     double scramble = At(seconds, ScrambleName(n));
@@ -80,7 +84,8 @@ std::vector<Figure> Figures(const std::string& prefix,
   double far = At(seconds, kJumpFarName) * 1e6;
   if (far > 0) add("jump_2e62_us", far, "", true);
 
-  double write = At(seconds, kWriteName), write_floor = At(seconds, kWriteFloorName);
+  double write = At(seconds, kWriteName),
+         write_floor = At(seconds, kWriteFloorName);
   if (write > 0 && write_floor > 0) {
     add("write_4k_over_floor", write / write_floor, "<= 1.25",
         write / write_floor <= 1.25);
@@ -95,7 +100,8 @@ std::vector<Figure> Figures(const std::string& prefix,
     add("write_4k_over_bare_save", write / bare, "<= 2.0", write / bare <= 2.0);
     add("guarantee_floor_over_bare_save", guarantee / bare, "", true);
   }
-  double add_entry = At(seconds, kAddName), add_bare = At(seconds, kAddBareName);
+  double add_entry = At(seconds, kAddName),
+         add_bare = At(seconds, kAddBareName);
   if (add_entry > 0 && add_bare > 0) {
     add("add_90_over_read_and_bare_save", add_entry / add_bare, "<= 2.5",
         add_entry / add_bare <= 2.5);
@@ -112,7 +118,8 @@ std::vector<Figure> Figures(const std::string& prefix,
   for (size_t n : kAppendSizes) {
     double limit = n >= (16 << 20) ? 1.15 : 1.25;
     std::string budget = n >= (16 << 20) ? "<= 1.15" : "<= 1.25";
-    double append = At(seconds, AppendName(n)), floor = At(seconds, AppendFloorName(n));
+    double append = At(seconds, AppendName(n)),
+           floor = At(seconds, AppendFloorName(n));
     if (append > 0 && floor > 0) {
       add("append_" + SizeName(n) + "_ms", append * 1e3, "", true);
       add("append_" + SizeName(n) + "_over_floor", append / floor, budget,
@@ -122,13 +129,14 @@ std::vector<Figure> Figures(const std::string& prefix,
     double present_floor = At(seconds, PresentFloorName(n));
     if (present > 0 && present_floor > 0) {
       add("append_present_" + SizeName(n) + "_ms", present * 1e3, "", true);
-      add("append_present_" + SizeName(n) + "_over_floor", present / present_floor,
-          budget, present / present_floor <= limit);
+      add("append_present_" + SizeName(n) + "_over_floor",
+          present / present_floor, budget, present / present_floor <= limit);
     }
   }
   // Linear growth: 16 MiB against 1 MiB, beside the same growth of the
   // floor, since the disk and the caches of the machine bend both alike.
-  double one = At(seconds, AppendName(1 << 20)), sixteen = At(seconds, AppendName(16 << 20));
+  double one = At(seconds, AppendName(1 << 20)),
+         sixteen = At(seconds, AppendName(16 << 20));
   double floor_one = At(seconds, AppendFloorName(1 << 20));
   double floor_sixteen = At(seconds, AppendFloorName(16 << 20));
   if (one > 0 && sixteen > 0 && floor_one > 0 && floor_sixteen > 0) {
@@ -152,9 +160,11 @@ bool Report(const std::vector<Figure>& figures, const std::string& path) {
   bool all = true;
   printf("%-44s %14s  %-24s %s\n", "figure", "value", "budget", "");
   for (const Figure& f : figures) {
-    printf("%-44s %14.3f  %-24s %s\n", f.name.c_str(), f.value, f.budget.c_str(),
+    printf("%-44s %14.3f  %-24s %s\n", f.name.c_str(), f.value,
+           f.budget.c_str(),
            f.budget.empty() ? "" : (f.met ? "met" : "MISSED"));
-    if (summary != nullptr) fprintf(summary, "%s %.3f\n", f.name.c_str(), f.value);
+    if (summary != nullptr)
+      fprintf(summary, "%s %.3f\n", f.name.c_str(), f.value);
     all = all && f.met;
   }
   if (summary != nullptr) fclose(summary);

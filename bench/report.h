@@ -15,8 +15,8 @@ namespace bench {
 // Sizes the benchmarks run at.
 extern const std::vector<size_t> kScrambleSizes;  // 16 B to 64 MiB
 const size_t kLanesFrom = 64 << 10;  // where the lanes' budget starts
-extern const std::vector<size_t> kAppendSizes;    // 1 KiB to 16 MiB
-const size_t kWriteTextSize = 4096 - 1;          // the longest text
+extern const std::vector<size_t> kAppendSizes;  // 1 KiB to 16 MiB
+const size_t kWriteTextSize = 4096 - 1;         // the longest text
 
 std::string SizeName(size_t bytes);  // 16, 4k, 1m, 64m
 
@@ -26,7 +26,7 @@ std::string KeystreamName(size_t bytes);  // keystream/SIZE
 std::string MemcpyName(size_t bytes);     // memcpy/SIZE
 std::string AppendName(size_t bytes);     // append/SIZE
 std::string AppendFloorName(size_t bytes);
-std::string PresentName(size_t bytes);       // append_present/SIZE
+std::string PresentName(size_t bytes);  // append_present/SIZE
 std::string PresentFloorName(size_t bytes);
 const char kJump2GiBName[] = "jump/2g";  // JumpBy(kJumpTo2GiB)
 const char kJumpFarName[] = "jump/far";  // JumpBy(kJumpFar)

@@ -45,7 +45,8 @@ std::vector<double> TimeInTurns(const std::vector<std::function<void()>>& calls,
   return best;
 }
 
-std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls) {
+std::vector<double> TimeTogether(
+    const std::vector<std::function<void()>>& calls) {
   std::vector<long> batches;
   for (const auto& call : calls) batches.push_back(Batch(call));
   return TimeInTurns(calls, batches, nullptr, 0.1, 1);
@@ -56,7 +57,9 @@ std::vector<double> TimeEach(const std::vector<std::function<void()>>& calls,
   return TimeInTurns(calls, std::vector<long>(calls.size(), 1), setup, 0.2, 2);
 }
 
-double Time(const std::function<void()>& call) { return TimeTogether({call})[0]; }
+double Time(const std::function<void()>& call) {
+  return TimeTogether({call})[0];
+}
 
 }  // namespace bench
 }  // namespace zivra

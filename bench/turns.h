@@ -23,7 +23,8 @@ std::vector<double> TimeInTurns(const std::vector<std::function<void()>>& calls,
 // Calls short enough to time in batches of a millisecond at least (wine's
 // clock ticks every 100 ns, longer than a short scramble), in rounds of at
 // least 0.1 s.
-std::vector<double> TimeTogether(const std::vector<std::function<void()>>& calls);
+std::vector<double> TimeTogether(
+    const std::vector<std::function<void()>>& calls);
 
 // Calls with setup before every one, in rounds of at least 0.2 s and two
 // calls: a call that flushes a file to the disk meets the disk's own pace,

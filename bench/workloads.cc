@@ -52,10 +52,12 @@ namespace {
 // The benchmarks' texts are ASCII, which every installer width holds
 // unit for unit.
 stack_t* Entry(const std::string& text, stack_t* next) {
-  stack_t* e = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
-      static_cast<uint32_t>(sizeof(stack_t) + (text.size() + 1) * sizeof(InstallerChar))));
+  stack_t* e =
+      static_cast<stack_t*>(g_env->GlobalAllocZeroed(static_cast<uint32_t>(
+          sizeof(stack_t) + (text.size() + 1) * sizeof(InstallerChar))));
   for (size_t i = 0; i <= text.size(); ++i) {
-    e->text[i] = static_cast<InstallerChar>(static_cast<unsigned char>(text.c_str()[i]));
+    e->text[i] =
+        static_cast<InstallerChar>(static_cast<unsigned char>(text.c_str()[i]));
   }
   e->next = next;
   return e;
@@ -113,7 +115,8 @@ const char kPresentText[] = "the-last-edition";
 void PrepareFile(const std::string& path, size_t size) {
   std::string plain;
   plain.reserve(size);
-  while (plain.size() < size) plain += " edition" + std::to_string(plain.size());
+  while (plain.size() < size)
+    plain += " edition" + std::to_string(plain.size());
   plain.resize(size);
   std::string last = std::string(" ") + kPresentText;
   if (size >= last.size()) plain.replace(size - last.size(), last.size(), last);
@@ -127,8 +130,7 @@ void PrepareFile(const std::string& path, size_t size) {
 class Locked {
  public:
   explicit Locked(const std::string& path)
-      : path_(path.c_str()),
-        lock_(g_env->LockFile(path_, kFileLockWaitMs)) {}
+      : path_(path.c_str()), lock_(g_env->LockFile(path_, kFileLockWaitMs)) {}
   ~Locked() {
     if (lock_ != nullptr) g_env->UnlockFile(lock_);
   }
@@ -189,9 +191,10 @@ void TimeSmallCommands(Command write, Command add, const std::string& path,
   (*seconds)[kWriteBareName] = t[2];
   (*seconds)[kWriteGuaranteeName] = t[3];
   t = TimeEach({
-      [&] { CallCommand(add, path, "appended"); },
-      [&] { BareAppendFloor(path, "appended", false); },
-  }, [&] { PrepareFile(path, kShortListSize); });
+                   [&] { CallCommand(add, path, "appended"); },
+                   [&] { BareAppendFloor(path, "appended", false); },
+               },
+               [&] { PrepareFile(path, kShortListSize); });
   (*seconds)[kAddName] = t[0];
   (*seconds)[kAddBareName] = t[1];
 }
@@ -199,13 +202,15 @@ void TimeSmallCommands(Command write, Command add, const std::string& path,
 void TimeAppends(Command append, const std::string& path,
                  std::map<std::string, double>* seconds) {
   for (size_t n : kAppendSizes) {
-    std::vector<double> t = TimeEach({
-        [&] { CallCommand(append, path, "appended"); },
-        [&] { AppendFloor(path, "appended"); },
-        [&] { CallCommand(append, path, kPresentText); },
-        [&] { PresentFloor(path); },
-        [&] { BareAppendFloor(path, "appended", true); },
-    }, [&] { PrepareFile(path, n); });
+    std::vector<double> t =
+        TimeEach({
+                     [&] { CallCommand(append, path, "appended"); },
+                     [&] { AppendFloor(path, "appended"); },
+                     [&] { CallCommand(append, path, kPresentText); },
+                     [&] { PresentFloor(path); },
+                     [&] { BareAppendFloor(path, "appended", true); },
+                 },
+                 [&] { PrepareFile(path, n); });
     (*seconds)[AppendName(n)] = t[0];
     (*seconds)[AppendFloorName(n)] = t[1];
     (*seconds)[PresentName(n)] = t[2];

@@ -27,7 +27,8 @@ uint32_t KeystreamOnly(int32_t count);
 
 // A jump of a fresh generator by steps outputs; returns its next output.
 uint32_t JumpBy(uint64_t steps);
-const uint64_t kJumpTo2GiB = (uint64_t{1} << 29) - 1;  // a 2 GiB file's last word
+const uint64_t kJumpTo2GiB =
+    (uint64_t{1} << 29) - 1;  // a 2 GiB file's last word
 const uint64_t kJumpFar = (uint64_t{1} << 62) - 1;
 
 // Calls a command as the installer does, with path and text on the stack.
@@ -67,8 +68,9 @@ void TimeSmallCommands(Command write, Command add, const std::string& path,
                        std::map<std::string, double>* seconds);
 
 // For every size of kAppendSizes, seconds per call of append (of a new text
-// and of one already there), of their floors and of the bare floor, timed in turns on a file
-// at path prepared afresh before each call, under their names in *seconds.
+// and of one already there), of their floors and of the bare floor, timed in
+// turns on a file at path prepared afresh before each call, under their names
+// in *seconds.
 void TimeAppends(Command append, const std::string& path,
                  std::map<std::string, double>* seconds);
 

@@ -28,7 +28,8 @@ const size_t kFuzzHeapLimit = size_t{1} << 20;
 // one of the step's first `within` Mallocs fails.
 inline void MaybeFailAllocation(FuzzedDataProvider& in, FakeEnv& env,
                                 int within = 3) {
-  env.fail_malloc_at = in.ConsumeBool() ? in.ConsumeIntegralInRange(1, within) : 0;
+  env.fail_malloc_at =
+      in.ConsumeBool() ? in.ConsumeIntegralInRange(1, within) : 0;
 }
 
 // Ends an armed failure; true when any allocation failed since failures.

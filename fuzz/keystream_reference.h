@@ -20,7 +20,8 @@ inline uint32_t Key(const std::string& path) {
   for (char c : path) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '\\') c = '/';
-    h = h * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    h = h * 33 + static_cast<uint32_t>(
+                     static_cast<int32_t>(static_cast<signed char>(c)));
   }
   return h;
 }

@@ -20,7 +20,8 @@ class CaptureSink : public LogSink {
     std::basic_string<WChar> units(line);
     raw.push_back(units);
     std::string narrow;
-    for (WChar u : units) narrow.push_back(u <= 0xFF ? static_cast<char>(u) : '?');
+    for (WChar u : units)
+      narrow.push_back(u <= 0xFF ? static_cast<char>(u) : '?');
     lines.push_back(narrow);
   }
 

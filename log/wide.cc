@@ -43,8 +43,13 @@ bool NarrowToWide(WideString& out, const char* text) {
   for (int32_t i = 0; i < n; ++i) {
     unsigned char b = static_cast<unsigned char>(text[i]);
     switch (b) {
-      case 0xC4: case 0xD6: case 0xDC: case 0xDF:
-      case 0xE4: case 0xF6: case 0xFC:
+      case 0xC4:
+      case 0xD6:
+      case 0xDC:
+      case 0xDF:
+      case 0xE4:
+      case 0xF6:
+      case 0xFC:
         out.data[i] = b;
         break;
       default:

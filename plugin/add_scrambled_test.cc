@@ -52,7 +52,8 @@ TEST_F(AddScrambledTest, TextLimit) {
   EXPECT_TRUE(Run(AddScrambled, {path, longest}, 8192).empty());
   EXPECT_FALSE(error_);
   EXPECT_EQ(folder_.Plain("f.dat"), " " + longest);
-  EXPECT_EQ(Run(AddScrambled, {path, longest + "x", "below"}, 8192), V{"below"});
+  EXPECT_EQ(Run(AddScrambled, {path, longest + "x", "below"}, 8192),
+            V{"below"});
   EXPECT_TRUE(error_);
   EXPECT_EQ(folder_.Plain("f.dat"), " " + longest);
 }

@@ -68,12 +68,14 @@ TEST_F(CodePageTest, PoppedTextsAreExactOrRefused) {
       char below[16];
       popstring(below, sizeof below);
       char buffer[64];
-      EXPECT_EQ(popstring(buffer, sizeof buffer), c.exact) << code_page << " " << c.bytes;
+      EXPECT_EQ(popstring(buffer, sizeof buffer), c.exact)
+          << code_page << " " << c.bytes;
       EXPECT_EQ(std::string(buffer), c.bytes) << code_page;
       EXPECT_EQ(top_, nullptr) << "the entry is taken either way";
     }
   }
-  if (rows == 0) GTEST_SKIP() << "no rows for code page " << g_env->AnsiCodePage();
+  if (rows == 0)
+    GTEST_SKIP() << "no rows for code page " << g_env->AnsiCodePage();
 }
 
 TEST_F(CodePageTest, ConvertedLengthCountsAgainstTheLimit) {
@@ -95,7 +97,8 @@ TEST_F(CodePageTest, ConvertedLengthCountsAgainstTheLimit) {
 TEST_F(CodePageTest, PathWithoutExactFormWritesNothing) {
   for (int code_page : CodePages()) {
     Use(code_page);
-    U name = code_page == 932 ? U(ZIVRA_WIDE("\u00e9.dat")) : U(ZIVRA_WIDE("\u6f22.dat"));
+    U name = code_page == 932 ? U(ZIVRA_WIDE("\u00e9.dat"))
+                              : U(ZIVRA_WIDE("\u6f22.dat"));
     U path = ToInstaller(PathOf("")) + U(ZIVRA_WIDE("/")) + name;
     for (Command command :
          {WriteScrambled, AppendScrambled, AddScrambled, RemoveScrambled}) {
@@ -117,7 +120,8 @@ TEST_F(CodePageTest, PathWithoutExactFormWritesNothing) {
 TEST_F(CodePageTest, EntryWithoutExactFormChangesNothing) {
   for (int code_page : CodePages()) {
     Use(code_page);
-    U entry = code_page == 932 ? U(ZIVRA_WIDE("Pr\u00e9")) : U(ZIVRA_WIDE("Pr\u6f22"));
+    U entry = code_page == 932 ? U(ZIVRA_WIDE("Pr\u00e9"))
+                               : U(ZIVRA_WIDE("Pr\u6f22"));
     const std::string path = PathOf("f.dat");
     folder_.PutPlain("f.dat", " Pro Pr?");
     const std::string before = folder_.Read("f.dat");
@@ -139,7 +143,10 @@ TEST_F(CodePageTest, ReadContentIsConvertedExactlyOrRefused) {
     bool exact;
     U wide;
   } cases[] = {
-      {1252, "Pro \xe9" "dition", true, U(ZIVRA_WIDE("Pro \u00e9dition"))},
+      {1252,
+       "Pro \xe9"
+       "dition",
+       true, U(ZIVRA_WIDE("Pro \u00e9dition"))},
       {1251, "\xc6", true, U(ZIVRA_WIDE("\u0416"))},
       {932, "\x83\x5c", true, U(ZIVRA_WIDE("\u30bd"))},
       {932, "ab\x83", false, U()},  // ends inside a character

@@ -38,8 +38,8 @@ class PathCall : public CommandCall {
 // even when the first is refused, so that the stack stays in step.
 class PathAndTextCall : public PathCall {
  public:
-  PathAndTextCall(int string_size, InstallerChar* variables,
-                  stack_t** stacktop, extra_parameters* extra);
+  PathAndTextCall(int string_size, InstallerChar* variables, stack_t** stacktop,
+                  extra_parameters* extra);
 
   char text[kTextCapacity];
 };

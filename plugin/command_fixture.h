@@ -24,7 +24,8 @@ class CommandFixture : public StackFixture {
     Push(args);
     return Call(command, string_size);
   }
-  std::vector<std::string> Call(Command command, int string_size = kStringSize) {
+  std::vector<std::string> Call(Command command,
+                                int string_size = kStringSize) {
     flags_ = InstallerFlags{0, 0, 0};
     extra_parameters extra = {&flags_};
     command(nullptr, string_size, nullptr, &top_, &extra);

@@ -41,9 +41,9 @@ struct CommandInfo {
 
 enum { kWrite, kAppend, kRead, kQuery, kAdd, kRemove, kDiagnose };
 const CommandInfo kCommands[] = {
-    {WriteScrambled, 2, false},  {AppendScrambled, 2, false},
-    {ReadScrambled, 1, true},    {QueryEditions, 1, true},
-    {AddScrambled, 2, false},    {RemoveScrambled, 2, false},
+    {WriteScrambled, 2, false}, {AppendScrambled, 2, false},
+    {ReadScrambled, 1, true},   {QueryEditions, 1, true},
+    {AddScrambled, 2, false},   {RemoveScrambled, 2, false},
     {Diagnose, 2, true},
 };
 
@@ -113,14 +113,16 @@ std::string PickText(FuzzedDataProvider& in) {
   if (!g_planted.empty() && in.ConsumeBool()) return g_planted;
   switch (in.ConsumeIntegralInRange(0, 7)) {
     case 0:
-      return std::string(static_cast<size_t>(in.ConsumeIntegralInRange(4094, 4097)), 't');
+      return std::string(
+          static_cast<size_t>(in.ConsumeIntegralInRange(4094, 4097)), 't');
     case 1:
       return in.ConsumeRandomLengthString(24);  // any bytes
     case 2:
       return "";
     default: {
       std::string text = in.ConsumeRandomLengthString(24);
-      for (char& c : text) c = static_cast<char>(' ' + static_cast<unsigned char>(c) % 95);
+      for (char& c : text)
+        c = static_cast<char>(' ' + static_cast<unsigned char>(c) % 95);
       return text;
     }
   }
@@ -180,15 +182,19 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
     case 3:
       g_folder->Put(name + "/inside", "x");  // a folder of the file's name
       break;
-    case 4: {  // a long content, a word near a border of the search, maybe a NUL
-      std::string plain(static_cast<size_t>(in.ConsumeIntegralInRange(20000, 300000)), 'x');
+    case 4: {  // a long content, a word near a border of the search, maybe a
+               // NUL
+      std::string plain(
+          static_cast<size_t>(in.ConsumeIntegralInRange(20000, 300000)), 'x');
       const int32_t size = static_cast<int32_t>(plain.size());
       std::string word = in.ConsumeRandomLengthString(8);
-      for (char& c : word) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
+      for (char& c : word)
+        c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
       // The joints of the search's stretches, as this input's vector kind
       // lays them out, the borders of its 4 KiB pieces, and the tail.
-      StretchCursor layout(String(main_path.c_str()), size,
-                           word.empty() ? 1 : static_cast<int32_t>(word.size()));
+      StretchCursor layout(
+          String(main_path.c_str()), size,
+          word.empty() ? 1 : static_cast<int32_t>(word.size()));
       const int count = layout.stretches();
       const int32_t stretch = layout.stretch_bytes();
       int32_t border;
@@ -198,14 +204,15 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
           break;
         case 1:
           border = stretch * in.ConsumeIntegralInRange(0, count - 1) +
-                   4096 * in.ConsumeIntegralInRange(1, stretch / 4096 > 1 ? stretch / 4096 : 1);
+                   4096 * in.ConsumeIntegralInRange(
+                              1, stretch / 4096 > 1 ? stretch / 4096 : 1);
           break;
         default:
           border = size;
       }
       int32_t at = border + in.ConsumeIntegralInRange(-12, 4);
-      if (!word.empty() && at >= 0 &&
-          at + word.size() <= plain.size() && in.ConsumeBool()) {
+      if (!word.empty() && at >= 0 && at + word.size() <= plain.size() &&
+          in.ConsumeBool()) {
         plain.replace(static_cast<size_t>(at), word.size(), word);
       }
       if (in.ConsumeIntegralInRange(0, 3) == 0) {
@@ -218,8 +225,9 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
   }
   if (in.ConsumeBool()) g_folder->Put("sub", "a file where a folder goes");
   for (int i = in.ConsumeIntegralInRange(0, 3); i > 0; --i) {
-    env.AddSubkey(in.ConsumeRandomLengthString(12),
-                  in.ConsumeIntegralInRange(0, 9) == 0 ? kRegMoreData : kRegSuccess);
+    env.AddSubkey(
+        in.ConsumeRandomLengthString(12),
+        in.ConsumeIntegralInRange(0, 9) == 0 ? kRegMoreData : kRegSuccess);
   }
 
   stack_t* top = nullptr;
@@ -230,8 +238,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
       top = next;
     }
   };
-  for (int step = in.ConsumeIntegralInRange(1, 4); step > 0 && in.remaining_bytes() > 0;
-       --step) {
+  for (int step = in.ConsumeIntegralInRange(1, 4);
+       step > 0 && in.remaining_bytes() > 0; --step) {
     int which = in.ConsumeIntegralInRange(0, 6);
     const CommandInfo& command = kCommands[which];
     int string_size = PickStringSize(in);
@@ -254,16 +262,27 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         continue;
       }
       switch (in.ConsumeIntegralInRange(0, 7)) {
-        case 0: args.push_back(g_folder->Path("sub/f.dat")); break;
-        case 1: args.push_back(g_folder->Path("d/")); break;
-        case 2: args.push_back(std::string(1100, 'p')); break;
-        case 3: args.push_back(""); break;
-        default: args.push_back(spellings[in.ConsumeIntegralInRange(0, 1)]);
+        case 0:
+          args.push_back(g_folder->Path("sub/f.dat"));
+          break;
+        case 1:
+          args.push_back(g_folder->Path("d/"));
+          break;
+        case 2:
+          args.push_back(std::string(1100, 'p'));
+          break;
+        case 3:
+          args.push_back("");
+          break;
+        default:
+          args.push_back(spellings[in.ConsumeIntegralInRange(0, 1)]);
       }
     }
     for (auto it = args.rbegin(); it != args.rend(); ++it) {
-      uint32_t capacity = string_size > 0 ? static_cast<uint32_t>(string_size) : 1;
-      stack_t* entry = static_cast<stack_t*>(env.NewEntry(ToUnits(*it), capacity));
+      uint32_t capacity =
+          string_size > 0 ? static_cast<uint32_t>(string_size) : 1;
+      stack_t* entry =
+          static_cast<stack_t*>(env.NewEntry(ToUnits(*it), capacity));
       entry->next = top;
       top = entry;
     }
@@ -273,7 +292,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
     {
       stack_t* e = top;
       for (int i = 0; i < command.pops && e != nullptr; ++i) e = e->next;
-      for (; e != nullptr; e = e->next) entries_below.push_back(UnitsOf(e->text));
+      for (; e != nullptr; e = e->next)
+        entries_below.push_back(UnitsOf(e->text));
     }
 
     const std::map<std::string, std::string> before = Files();
@@ -286,7 +306,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
 
     InstallerFlags flags = {0, 0, 0};
     extra_parameters extra = {&flags};
-    command.run(nullptr, string_size, nullptr, &top, pass_extra ? &extra : nullptr);
+    command.run(nullptr, string_size, nullptr, &top,
+                pass_extra ? &extra : nullptr);
 
     Struck(env, failures);
     ClearFaults(env);
@@ -299,7 +320,8 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
     // The entries below the arguments are untouched, and at most one new
     // entry stands above them.
     std::vector<Units> now;
-    for (stack_t* e = top; e != nullptr; e = e->next) now.push_back(UnitsOf(e->text));
+    for (stack_t* e = top; e != nullptr; e = e->next)
+      now.push_back(UnitsOf(e->text));
     ZIVRA_CHECK(env.live_blocks.size() == now.size());
     size_t pushed = now.size() - entries_below.size();
     ZIVRA_CHECK(now.size() >= entries_below.size());
@@ -350,15 +372,17 @@ void Run(FuzzedDataProvider& in, FakeEnv& env) {
         }
       } else if (which == kAppend) {
         std::string searched = plain_before.substr(0, plain_before.find('\0'));
-        bool present = !plain_before.empty() && searched.find(args[1]) != std::string::npos;
+        bool present = !plain_before.empty() &&
+                       searched.find(args[1]) != std::string::npos;
         ZIVRA_CHECK(Plain(main_path, name) ==
                     (present ? plain_before : plain_before + " " + args[1]));
       }
     }
     if (pass_extra && !failed && which == kRead && main_file) {
       ZIVRA_CHECK(pushed == 1);
-      ZIVRA_CHECK(existed && Ascii(plain_before) ? now[0] == ToUnits(plain_before)
-                                                 : true);
+      ZIVRA_CHECK(existed && Ascii(plain_before)
+                      ? now[0] == ToUnits(plain_before)
+                      : true);
     }
     // What a command leaves, a file's content among it, must not become the
     // next one's path: only the paths above and the entries below, which

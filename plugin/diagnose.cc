@@ -97,9 +97,8 @@ extern "C" void Diagnose(WindowHandle, int string_size,
   if (path_fault == kArgumentTooLong || path_fault == kArgumentNoForm) {
     pushed = PushReason(
         path_fault == kArgumentTooLong ? kPathTooLong : kPathNoForm, path);
-  } else if (path_fault == kArgumentTaken &&
-             (text_fault == kArgumentTooLong ||
-              text_fault == kArgumentNoForm)) {
+  } else if (path_fault == kArgumentTaken && (text_fault == kArgumentTooLong ||
+                                              text_fault == kArgumentNoForm)) {
     pushed = PushReason(
         text_fault == kArgumentTooLong ? kTextTooLong : kTextNoForm, path);
   } else if (path_fault == kArgumentTaken && text_fault == kArgumentTaken) {

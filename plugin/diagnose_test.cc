@@ -67,61 +67,79 @@ TEST_F(DiagnoseTest, EachCauseGivesItsWordAndNamesThePath) {
       {"a device", none, PathOf("CON/list.dat"), "Pro",
        "device: " + PathOf("CON/list.dat") + " names a DOS device"},
       {"a trailing dot", none, list + ".", "Pro",
-       "othername: " + list + ". ends in a dot or a space or holds a colon: "
-                              "Windows opens another file for it"},
+       "othername: " + list +
+           ". ends in a dot or a space or holds a colon: "
+           "Windows opens another file for it"},
       {"a stream", none, list + ":s", "Pro",
-       "othername: " + list + ":s ends in a dot or a space or holds a colon: "
-                              "Windows opens another file for it"},
+       "othername: " + list +
+           ":s ends in a dot or a space or holds a colon: "
+           "Windows opens another file for it"},
       {"a name too long", none, PathOf(std::string(249, 'n')), "Pro",
        "namelong: the name of " + PathOf(std::string(249, 'n')) +
            " is too long for the copies a write makes beside it"},
-      {"a file in a folder's place",
-       [this] { folder_.Put("plain", "x"); },
+      {"a file in a folder's place", [this] { folder_.Put("plain", "x"); },
        PathOf("plain/sub/list.dat"), "Pro",
        "nofolder: the folder " + plain_folder + " cannot be made"},
-      {"a folder", [this] { folder_.Put("list.dat/f", ""); },
-       list, "Pro", "folder: " + list + " is a folder"},
-      {"read-only", [this] {
+      {"a folder", [this] { folder_.Put("list.dat/f", ""); }, list, "Pro",
+       "folder: " + list + " is a folder"},
+      {"read-only",
+       [this] {
          Write(PathOf("list.dat"), "Pro");
          env_.look_failure = kFailReadOnly;
-       }, list, "Max", "readonly: " + list + " is read-only"},
-      {"held open", [this] {
+       },
+       list, "Max", "readonly: " + list + " is read-only"},
+      {"held open",
+       [this] {
          Write(PathOf("list.dat"), "Pro");
          env_.look_failure = kFailInUse;
-       }, list, "Max", "inuse: " + list + " is held open by another program"},
-      {"denied", [this] {
+       },
+       list, "Max", "inuse: " + list + " is held open by another program"},
+      {"denied",
+       [this] {
          Write(PathOf("list.dat"), "Pro");
          env_.look_failure = kFailDenied;
-       }, list, "Max", "denied: access to " + list + " is denied"},
-      {"locked", [this] {
+       },
+       list, "Max", "denied: access to " + list + " is denied"},
+      {"locked",
+       [this] {
          Write(PathOf("list.dat"), "Pro");
          env_.lock_times_out = true;
-       }, list, "Max", "locked: another installer is working on " + list},
-      {"locked while missing",
-       [this] { env_.lock_times_out = true; }, list, "Max",
-       "locked: another installer is working on " + list},
-      {"another spelling's list", [this] {
+       },
+       list, "Max", "locked: another installer is working on " + list},
+      {"locked while missing", [this] { env_.lock_times_out = true; }, list,
+       "Max", "locked: another installer is working on " + list},
+      {"another spelling's list",
+       [this] {
          // Long enough that the other keystream reads as text, under any
          // code page the tests run in, only by a chance far below one in a
          // million.
          std::string list;
          for (int i = 0; i < 4; ++i) list += " Pro Studio Max Home Ultimate";
-         folder_.Put("list.dat", ScrambledFolder::Scrambled("C:\\other\\list.dat", list));
-       }, list, "Max",
+         folder_.Put("list.dat",
+                     ScrambledFolder::Scrambled("C:\\other\\list.dat", list));
+       },
+       list, "Max",
        "garbled: the content of " + list +
            " is no text under this path text: most likely the file of "
            "another spelling of the path"},
-      {"a full disk", [this] {
+      {"a full disk",
+       [this] {
          Write(PathOf("list.dat"), "Pro");
          env_.free_bytes = 10;
-       }, list, "Professional", "diskfull: too little free space for " + list},
-      {"room enough", [this] {
+       },
+       list, "Professional", "diskfull: too little free space for " + list},
+      {"room enough",
+       [this] {
          Write(PathOf("list.dat"), "Pro");
          env_.free_bytes = 10;
-       }, list, "Max", ""},
-      {"a copy beside a missing file stays", [this] {
-         folder_.Put("list.dat.zvrnew", ScrambledFolder::Scrambled(PathOf("list.dat"), "Pro"));
-       }, list, "Max", ""},
+       },
+       list, "Max", ""},
+      {"a copy beside a missing file stays",
+       [this] {
+         folder_.Put("list.dat.zvrnew",
+                     ScrambledFolder::Scrambled(PathOf("list.dat"), "Pro"));
+       },
+       list, "Max", ""},
       {"a PATH too long", none, std::string(1024, 'p'), "Pro",
        "toolong: PATH is longer than 1023 bytes"},
       {"a TEXT too long", none, list, std::string(4096, 't'),
@@ -148,8 +166,7 @@ TEST_F(DiagnoseTest, APipeIsNoRegularFile) {
 // A line longer than the installer's string is cut to fit, its word first.
 TEST_F(DiagnoseTest, ALongLineIsCutToTheString) {
   std::string path = PathOf(std::string(200, 'f') + "/list.dat.");
-  EXPECT_EQ(Line(path, "Pro", 40),
-            ("othername: " + path).substr(0, 39));
+  EXPECT_EQ(Line(path, "Pro", 40), ("othername: " + path).substr(0, 39));
 }
 
 // Missing arguments are empty ones; memory that runs out is the one failure.

@@ -101,8 +101,8 @@ extern "C" void QueryEditions(WindowHandle, int string_size,
   InstallerChar prefix[kPrefixCapacity];
   InstallerChar result[kNameCapacity] = {0};
   // A prefix that does not fit its buffer is refused: the answer is empty.
-  bool ok = PopInstallerText(prefix, kPrefixCapacity) &&
-            FindEdition(prefix, result);
+  bool ok =
+      PopInstallerText(prefix, kPrefixCapacity) && FindEdition(prefix, result);
   // No memory for the entry: the script's Pop would take another's.
   if (!pushstring(result)) ok = false;
   if (!ok) call.Fail();

@@ -83,10 +83,16 @@ TEST_F(QueryEditionsAnsiTest, CodePage932) {
       {{dzi}, "ZvJ \x83\x41", "", false},
       {{dzi}, "zvj \x83\x61", "ZvJ \x83\x61 Studio", false},
       {{W(ZIVRA_WIDE("ZvJ \u30a2"))}, "ZVJ \x83\x41", "ZvJ \x83\x41", false},
-      {{W(ZIVRA_WIDE("ZvJ \u30bd\u30d5\u30c8"))}, "zvj \x83\x5c", "ZvJ \x83\x5c\x83\x74\x83\x67", false},
+      {{W(ZIVRA_WIDE("ZvJ \u30bd\u30d5\u30c8"))},
+       "zvj \x83\x5c",
+       "ZvJ \x83\x5c\x83\x74\x83\x67",
+       false},
       // 200 kana are 400 bytes: no room in the name buffer.
       {{W(200, static_cast<WChar>(0x30a2))}, "", "", true},
-      {{W(200, static_cast<WChar>(0x30a2)), W(ZIVRA_WIDE("Zv"))}, "", "Zv", false},
+      {{W(200, static_cast<WChar>(0x30a2)), W(ZIVRA_WIDE("Zv"))},
+       "",
+       "Zv",
+       false},
       {{W(ZIVRA_WIDE("ZvJ \u00e9"))}, "ZvJ", "", true},  // é has no form in 932
   };
   for (const Case& c : cases) {

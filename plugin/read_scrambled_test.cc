@@ -5,7 +5,8 @@ namespace {
 
 class ReadScrambledTest : public CommandFixture {
  protected:
-  std::vector<std::string> Read(const std::string& name, int string_size = kStringSize) {
+  std::vector<std::string> Read(const std::string& name,
+                                int string_size = kStringSize) {
     return Run(ReadScrambled, {PathOf(name), "below"}, string_size);
   }
 };

@@ -85,7 +85,8 @@ ArgumentFault PopArgument(char* buffer, int capacity) {
 
 bool pushstring(const InstallerChar* text) {
   if (g_stacktop == nullptr) return false;
-  uint32_t capacity = g_stringsize > 0 ? static_cast<uint32_t>(g_stringsize) : 0;
+  uint32_t capacity =
+      g_stringsize > 0 ? static_cast<uint32_t>(g_stringsize) : 0;
   // The link and string_size units, as installers allocate their entries.
   stack_t* entry = static_cast<stack_t*>(g_env->GlobalAllocZeroed(
       sizeof(stack_t) + capacity * sizeof(InstallerChar)));
@@ -106,11 +107,12 @@ bool PushBytes(const String& text) {
 #ifdef ZIVRA_UNICODE
   // The limit counts units; no character takes more than two bytes.
   if (length / 2 >= g_stringsize) return false;
-  WChar* wide = static_cast<WChar*>(g_env->Malloc(
-      static_cast<size_t>(g_stringsize) * sizeof(WChar)));
+  WChar* wide = static_cast<WChar*>(
+      g_env->Malloc(static_cast<size_t>(g_stringsize) * sizeof(WChar)));
   if (wide == nullptr) return false;
-  bool ok = g_env->ToWide(kAnsiCodePage, bytes, length, wide, g_stringsize) >= 0 &&
-            pushstring(wide);
+  bool ok =
+      g_env->ToWide(kAnsiCodePage, bytes, length, wide, g_stringsize) >= 0 &&
+      pushstring(wide);
   g_env->Free(wide);
   return ok;
 #else

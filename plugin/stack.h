@@ -68,8 +68,8 @@ bool popstring(char* buffer, int capacity);
 // Why popstring refused a text.
 enum ArgumentFault {
   kArgumentTaken,
-  kArgumentTooLong,   // over capacity - 1 bytes (or units)
-  kArgumentNoForm,    // no exact form in the ANSI code page
+  kArgumentTooLong,  // over capacity - 1 bytes (or units)
+  kArgumentNoForm,   // no exact form in the ANSI code page
   kArgumentNoMemory,
 };
 

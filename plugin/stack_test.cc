@@ -46,7 +46,7 @@ TEST_F(StackTest, PopRefusesTextThatDoesNotFit) {
   char buffer[8];
   EXPECT_FALSE(popstring(buffer, sizeof buffer));  // 8 bytes + NUL
   EXPECT_STREQ(buffer, "");
-  EXPECT_TRUE(popstring(buffer, sizeof buffer));   // 7 bytes + NUL fit
+  EXPECT_TRUE(popstring(buffer, sizeof buffer));  // 7 bytes + NUL fit
   EXPECT_STREQ(buffer, "aaaaaaa");
   EXPECT_FALSE(popstring(buffer, sizeof buffer));
   EXPECT_EQ(env_.global_frees, 3);
@@ -71,12 +71,14 @@ TEST_F(StackTest, PushCutsToStringSizeAndZeroFills) {
     RecordInstallerValues(c.string_size, nullptr, &top_);
     pushstring(ToInstaller(c.text).c_str());
     ASSERT_NE(top_, nullptr);
-    EXPECT_EQ(FromInstaller(top_->text), c.want) << c.string_size << " " << c.text;
+    EXPECT_EQ(FromInstaller(top_->text), c.want)
+        << c.string_size << " " << c.text;
     uint32_t size = env_.live_blocks[top_];
     uint32_t capacity = c.string_size > 0 ? c.string_size : 0;
     EXPECT_EQ(size, sizeof(stack_t) + capacity * sizeof(InstallerChar));
     const char* block = reinterpret_cast<const char*>(top_);
-    for (size_t i = offsetof(stack_t, text) + c.want.size() * sizeof(InstallerChar);
+    for (size_t i =
+             offsetof(stack_t, text) + c.want.size() * sizeof(InstallerChar);
          i < size; ++i) {
       EXPECT_EQ(block[i], '\0') << "byte " << i << " of " << c.text;
     }

@@ -11,7 +11,8 @@ TEST_F(WriteScrambledTest, StoresTextScrambledUnderPath) {
   EXPECT_EQ(file.size(), 3u);
   EXPECT_NE(file, "Pro");
   EXPECT_EQ(folder_.Plain("Zivra/editions.dat"), "Pro");
-  EXPECT_EQ(file, ScrambledFolder::Scrambled(PathOf("Zivra/editions.dat"), "Pro"));
+  EXPECT_EQ(file,
+            ScrambledFolder::Scrambled(PathOf("Zivra/editions.dat"), "Pro"));
 }
 
 TEST_F(WriteScrambledTest, SameTextSameBytesAndShorterReplaces) {
@@ -30,8 +31,10 @@ TEST_F(WriteScrambledTest, PathsWithTheSameKeyGiveTheSameBytes) {
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
-  EXPECT_EQ(PathKey(String(upper.c_str())), PathKey(String(PathOf("lower.dat").c_str())));
-  EXPECT_EQ(folder_.Read("lower.dat"), ScrambledFolder::Scrambled(upper, "text"));
+  EXPECT_EQ(PathKey(String(upper.c_str())),
+            PathKey(String(PathOf("lower.dat").c_str())));
+  EXPECT_EQ(folder_.Read("lower.dat"),
+            ScrambledFolder::Scrambled(upper, "text"));
 }
 
 TEST_F(WriteScrambledTest, ScrambledBytesMayBeZero) {
@@ -40,9 +43,11 @@ TEST_F(WriteScrambledTest, ScrambledBytesMayBeZero) {
   // The test folder's name varies, so pick a file name whose first
   // keystream byte is a printable ASCII one, which every installer can pass.
   std::string name, text;
-  for (char c = 'a'; c <= 'z' && (text.empty() || text[0] < 0x20 || text[0] > 0x7e); ++c) {
+  for (char c = 'a';
+       c <= 'z' && (text.empty() || text[0] < 0x20 || text[0] > 0x7e); ++c) {
     name = std::string(1, c) + ".dat";
-    text = ScrambledFolder::Scrambled(PathOf(name), std::string(1, '\0')) + "bc";
+    text =
+        ScrambledFolder::Scrambled(PathOf(name), std::string(1, '\0')) + "bc";
   }
   ASSERT_TRUE(text[0] >= 0x20 && text[0] <= 0x7e);
   Write(PathOf(name), text);

@@ -7,9 +7,9 @@
 namespace zivra {
 
 struct CalendarTime {
-  int year;    // e.g. 2008
-  int month;   // 1 to 12
-  int day;     // 1 to 31
+  int year;   // e.g. 2008
+  int month;  // 1 to 12
+  int day;    // 1 to 31
   int hour;
   int minute;
   int second;

@@ -31,7 +31,8 @@ VectorKind DetectVectorKind() {
       (b & bit_AVX512BW) == 0) {
     return kAvx2;
   }
-  return (b & bit_AVX512IFMA) != 0 && (c & bit_AVX512VBMI) != 0 ? kIfma : kAvx512;
+  return (b & bit_AVX512IFMA) != 0 && (c & bit_AVX512VBMI) != 0 ? kIfma
+                                                                : kAvx512;
 #else
   return kNoVector;
 #endif

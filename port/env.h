@@ -33,8 +33,8 @@ class FilePath;  // port/file_path.h
 
 // What a path names.
 enum PathKind {
-  kMissing,    // nothing, nor a folder on the way
-  kFile,       // a regular file on a disk
+  kMissing,  // nothing, nor a folder on the way
+  kFile,     // a regular file on a disk
   kFolder,
   kOtherKind,  // a device, a pipe, or what the status query did not tell
 };
@@ -47,7 +47,7 @@ enum FileFailure {
   kFailInUse,     // another program has the file open
   kFailReadOnly,  // the file or its disk takes no writes
   kFailDiskFull,
-  kFailLocked,    // another process held the file's lock all along
+  kFailLocked,  // another process held the file's lock all along
   kFailOther,
 };
 
@@ -80,8 +80,8 @@ class Env {
   // The name of subkey index in the form asked for, capacity counted in
   // its units (bytes or UTF-16 units), NUL included; on success *capacity
   // is the name's length. kRegMoreData when the name does not fit.
-  virtual long EnumSubkey(RegKey key, uint32_t index, TextForm form,
-                          void* name, uint32_t* capacity) = 0;
+  virtual long EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
+                          uint32_t* capacity) = 0;
   virtual void CloseKey(RegKey key) = 0;
 
   // --- code pages: the system's ANSI code page (kAnsiCodePage) is what the

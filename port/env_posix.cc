@@ -168,17 +168,16 @@ int g_nativeCodePage = 1252;
 // the number of bytes written, or -1 when a character has no form there,
 // the input ends inside a character or the output does not fit. An input
 // that ends inside a character sets *incomplete.
-long Convert(const char* to, const char* from, const void* in,
-             size_t in_bytes, void* out, size_t out_bytes,
-             bool* incomplete = nullptr) {
+long Convert(const char* to, const char* from, const void* in, size_t in_bytes,
+             void* out, size_t out_bytes, bool* incomplete = nullptr) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
   char* in_at = static_cast<char*>(const_cast<void*>(in));
   char* out_at = static_cast<char*>(out);
   size_t out_left = out_bytes;
   size_t done = iconv(cd, &in_at, &in_bytes, &out_at, &out_left);
-  if (incomplete != nullptr) *incomplete = done == static_cast<size_t>(-1) &&
-                                            errno == EINVAL;
+  if (incomplete != nullptr)
+    *incomplete = done == static_cast<size_t>(-1) && errno == EINVAL;
   // No reversible conversion may be counted: glibc counts replaced ones.
   bool ok = done == 0 && in_bytes == 0;
   // A converter that composes characters (1258) still holds the last one.
@@ -220,16 +219,17 @@ int32_t PosixEnv::ToWide(int code_page, const char* bytes, int32_t length,
   if (capacity <= 0 || length < 0) return -1;
   char name[16];
   CodeSetName(code_page, name, sizeof name);
-  long written = length == 0 ? 0
-                             : Convert("UTF-16LE", name, bytes,
-                                       static_cast<size_t>(length), out,
-                                       (static_cast<size_t>(capacity) - 1) *
-                                           sizeof(WChar));
+  long written =
+      length == 0
+          ? 0
+          : Convert("UTF-16LE", name, bytes, static_cast<size_t>(length), out,
+                    (static_cast<size_t>(capacity) - 1) * sizeof(WChar));
   if (written < 0) {
     out[0] = 0;
     return -1;
   }
-  int32_t units = static_cast<int32_t>(written / static_cast<long>(sizeof(WChar)));
+  int32_t units =
+      static_cast<int32_t>(written / static_cast<long>(sizeof(WChar)));
   out[units] = 0;
   return units;
 }

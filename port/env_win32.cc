@@ -172,23 +172,21 @@ void Win32Env::GlobalFree(void* block) { ::GlobalFree(block); }
 
 long Win32Env::OpenSoftwareKey(RegKey* key) {
   HKEY handle = NULL;
-  long status = ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ,
-                                &handle);
+  long status =
+      ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &handle);
   *key = handle;
   return status;
 }
 
-long Win32Env::EnumSubkey(RegKey key, uint32_t index, TextForm form,
-                          void* name, uint32_t* capacity) {
+long Win32Env::EnumSubkey(RegKey key, uint32_t index, TextForm form, void* name,
+                          uint32_t* capacity) {
   DWORD size = *capacity;
-  long status =
-      form == kUtf16
-          ? ::RegEnumKeyExW(static_cast<HKEY>(key), index,
-                            static_cast<WChar*>(name), &size, NULL, NULL, NULL,
-                            NULL)
-          : ::RegEnumKeyExA(static_cast<HKEY>(key), index,
-                            static_cast<char*>(name), &size, NULL, NULL, NULL,
-                            NULL);
+  long status = form == kUtf16 ? ::RegEnumKeyExW(static_cast<HKEY>(key), index,
+                                                 static_cast<WChar*>(name),
+                                                 &size, NULL, NULL, NULL, NULL)
+                               : ::RegEnumKeyExA(static_cast<HKEY>(key), index,
+                                                 static_cast<char*>(name),
+                                                 &size, NULL, NULL, NULL, NULL);
   *capacity = size;
   return status;
 }
@@ -314,10 +312,9 @@ static size_t Transfer(File* file, char* bytes, size_t count, bool write) {
     DWORD piece = count - done > 0x40000000 ? 0x40000000
                                             : static_cast<DWORD>(count - done);
     DWORD moved = 0;
-    BOOL ok = write ? ::WriteFile(AsHandle(file), bytes + done, piece, &moved,
-                                  NULL)
-                    : ::ReadFile(AsHandle(file), bytes + done, piece, &moved,
-                                 NULL);
+    BOOL ok =
+        write ? ::WriteFile(AsHandle(file), bytes + done, piece, &moved, NULL)
+              : ::ReadFile(AsHandle(file), bytes + done, piece, &moved, NULL);
     if (!ok) return Failed(done);
     if (moved == 0) break;
     done += moved;
@@ -408,10 +405,10 @@ DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
   if (g_replaceFileForTests != NULL) {
     return g_replaceFileForTests(target, from, old_copy);
   }
-  if (::ReplaceFileW(target, from, old_copy,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS |
-                         REPLACEFILE_IGNORE_ACL_ERRORS,
-                     NULL, NULL)) {
+  if (::ReplaceFileW(
+          target, from, old_copy,
+          REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, NULL,
+          NULL)) {
     return 0;
   }
   return ::GetLastError();
@@ -446,7 +443,9 @@ void SpellAsOnDisk(WCHAR* path) {
 
 }  // namespace
 
-void SetReplaceFileForTests(ReplaceFileCall call) { g_replaceFileForTests = call; }
+void SetReplaceFileForTests(ReplaceFileCall call) {
+  g_replaceFileForTests = call;
+}
 
 // ReplaceFile keeps the old file's security, owner, streams, object ID,
 // compression and encryption, which a rename drops. It is given old_copy
@@ -488,10 +487,10 @@ bool Win32Env::Replace(const FilePath& from_path, const FilePath& target_path,
   for (;;) {
     // The old file must be free to go first: a ReplaceFile that fails on it
     // (wine's) may leave a file of its own beside it.
-    HANDLE probe = ::CreateFileW(
-        target.text(), DELETE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE probe =
+        ::CreateFileW(target.text(), DELETE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
       ::CloseHandle(probe);
@@ -546,8 +545,8 @@ FileFailure Win32Env::LookAtFile(const FilePath& path) {
     return kFailReadOnly;
   }
   const DWORD access[2] = {GENERIC_READ, DELETE};
-  const DWORD share[2] = {FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                               FILE_SHARE_DELETE};
+  const DWORD share[2] = {
+      FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
   for (int i = 0; i < 2; ++i) {
     HANDLE handle = ::CreateFileW(name, access[i], share[i], NULL,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -586,10 +585,10 @@ void Win32Env::SyncFolder(const FilePath& path) {
   if (cut == 0) return;
   WCHAR kept = text[cut + 1];
   text[cut + 1] = 0;  // the folder, its separator kept: C:\ stays a root
-  HANDLE folder = ::CreateFileW(
-      text, GENERIC_WRITE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  HANDLE folder =
+      ::CreateFileW(text, GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
   text[cut + 1] = kept;
   if (folder == INVALID_HANDLE_VALUE) return;
   ::FlushFileBuffers(folder);
@@ -598,8 +597,8 @@ void Win32Env::SyncFolder(const FilePath& path) {
 
 int32_t Win32Env::NameLength(const char* name, int32_t length) {
   if (length == 0) return 0;
-  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name,
-                                    length, NULL, 0);
+  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, length,
+                                    NULL, 0);
   return units > 0 ? units : -1;
 }
 

@@ -30,7 +30,8 @@ int ForEachFailingAllocation(FakeEnv& env, Run run) {
     int failures = env.malloc_failures;
     run(k);
     env.fail_malloc_at = 0;
-    EXPECT_EQ(env.live_heap_bytes, live) << "leak when allocation " << k << " fails";
+    EXPECT_EQ(env.live_heap_bytes, live)
+        << "leak when allocation " << k << " fails";
     if (env.malloc_failures == failures) return k - 1;
   }
   ADD_FAILURE() << "still allocating after " << kEnough << " allocations";

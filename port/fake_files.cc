@@ -81,7 +81,7 @@ bool FakeFiles::Rename(const FilePath& from, const FilePath& to) {
   return renamed;
 }
 bool FakeFiles::Replace(const FilePath& from, const FilePath& target,
-                      const FilePath& old_copy) {
+                        const FilePath& old_copy) {
   if (locks_held == 0) ++unlocked_steps;
   ++replaces;
   if (fail_replace || Stopped()) return Faked(false);

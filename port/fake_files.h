@@ -47,7 +47,7 @@ class FakeFiles : public virtual FakeErrors {
   bool fail_create_temp = false;
   bool short_write = false;
   bool fail_sync = false;
-  bool fail_close = false;  // closes the file, then reports failure
+  bool fail_close = false;    // closes the file, then reports failure
   bool fail_replace = false;  // fails with nothing moved
   // When above 0: the fail_rename_at-th Rename from now fails with nothing
   // moved, once; the count then stays 0.
@@ -68,17 +68,17 @@ class FakeFiles : public virtual FakeErrors {
   // half of a two-step replace, making a folder): from then on every such
   // step fails and changes nothing.
   int stop_after_steps = 0;
-  int steps = 0;  // taken so far
+  int steps = 0;             // taken so far
   bool make_folders = true;  // false: folder requests are only recorded
   std::vector<std::string> folders_requested;
-  std::vector<std::string> temps_created;  // by CreateNew
+  std::vector<std::string> temps_created;   // by CreateNew
   std::vector<std::string> folders_synced;  // paths given to SyncFolder
   int replaces = 0;
 
   // --- file locks: the platform's own, counted and checked, or a timeout
   FileLock* LockFile(const FilePath& path, int wait_ms) override;
   void UnlockFile(FileLock* lock) override;
-  bool lock_times_out = false;  // LockFile gives null at once
+  bool lock_times_out = false;           // LockFile gives null at once
   std::vector<std::string> locks_taken;  // paths, in order
   int lock_wait_ms = -1;                 // what the last LockFile asked for
   int locks_held = 0;

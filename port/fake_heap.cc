@@ -70,7 +70,8 @@ void* FakeHeap::NewEntry(const WString& text, uint32_t text_capacity) {
   if (text.size() + 1 > text_capacity) text_capacity = text.size() + 1;
   size_t size = sizeof(void*) + text_capacity * sizeof(WChar);
   char* block = static_cast<char*>(calloc(1, size));
-  memcpy(block + sizeof(void*), text.c_str(), (text.size() + 1) * sizeof(WChar));
+  memcpy(block + sizeof(void*), text.c_str(),
+         (text.size() + 1) * sizeof(WChar));
   live_blocks[block] = static_cast<uint32_t>(size);
   return block;
 }

@@ -14,7 +14,8 @@ void FakeRegistry::AddSubkey(const std::string& name, long status) {
 void FakeRegistry::AddSubkeyWide(const WString& wide, long status) {
   // What the byte variant shows of a name with no form in the code page.
   std::string name;
-  for (WChar unit : wide) name.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  for (WChar unit : wide)
+    name.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
   subkeys.push_back(Subkey{name, status, wide});
 }
 long FakeRegistry::OpenSoftwareKey(RegKey* key) {
@@ -25,7 +26,7 @@ long FakeRegistry::OpenSoftwareKey(RegKey* key) {
   return kRegSuccess;
 }
 long FakeRegistry::EnumSubkey(RegKey, uint32_t index, TextForm form, void* name,
-                         uint32_t* capacity) {
+                              uint32_t* capacity) {
   ++enum_calls;
   if (index >= subkeys.size()) return status_past_end;
   const Subkey& subkey = subkeys[index];

@@ -36,7 +36,8 @@ TEST_F(FileErrorTest, EachFailedCallRecordsItsCause) {
   const Case cases[] = {
       {"open of a missing file",
        [](FileErrorTest* t) {
-         return g_env->OpenRead(FilePath(t->Path("missing.dat").c_str())) == nullptr;
+         return g_env->OpenRead(FilePath(t->Path("missing.dat").c_str())) ==
+                nullptr;
        },
        kFailNotFound},
       {"open of a folder",
@@ -46,17 +47,20 @@ TEST_F(FileErrorTest, EachFailedCallRecordsItsCause) {
        kNoFailure},  // any cause but none
       {"creating below a missing folder",
        [](FileErrorTest* t) {
-         return g_env->CreateNew(FilePath(t->Path("none/f.dat").c_str())) == nullptr;
+         return g_env->CreateNew(FilePath(t->Path("none/f.dat").c_str())) ==
+                nullptr;
        },
        kFailNotFound},
       {"creating below a file",
        [](FileErrorTest* t) {
-         return g_env->CreateNew(FilePath(t->Path("file.dat/f.dat").c_str())) == nullptr;
+         return g_env->CreateNew(FilePath(t->Path("file.dat/f.dat").c_str())) ==
+                nullptr;
        },
        kFailNotFound},
       {"creating where a file is",
        [](FileErrorTest* t) {
-         return g_env->CreateNew(FilePath(t->Path("file.dat").c_str())) == nullptr;
+         return g_env->CreateNew(FilePath(t->Path("file.dat").c_str())) ==
+                nullptr;
        },
        kNoFailure},
       {"renaming a missing file",
@@ -87,7 +91,8 @@ TEST_F(FileErrorTest, EachFailedCallRecordsItsCause) {
     ASSERT_NE(file, nullptr);
     g_env->Close(file);
     g_env->Remove(FilePath(Path("missing.dat").c_str()));
-    EXPECT_EQ(g_env->StatusOf(FilePath(Path("missing.dat").c_str()), nullptr), kMissing);
+    EXPECT_EQ(g_env->StatusOf(FilePath(Path("missing.dat").c_str()), nullptr),
+              kMissing);
     EXPECT_EQ(g_env->LastFileError().code, error.code) << c.what;
   }
 }

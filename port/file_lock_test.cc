@@ -75,7 +75,8 @@ TEST_F(FileLockTest, BoundedWaitGivesUp) {
   FileLock* lock = g_env->LockFile(FilePath(path.c_str()), kLongWaitMs);
   ASSERT_NE(lock, nullptr);
   FileLock* second = reinterpret_cast<FileLock*>(1);
-  std::thread other([&] { second = g_env->LockFile(FilePath(path.c_str()), 50); });
+  std::thread other(
+      [&] { second = g_env->LockFile(FilePath(path.c_str()), 50); });
   other.join();
   EXPECT_EQ(second, nullptr);
   g_env->UnlockFile(lock);
@@ -86,7 +87,8 @@ TEST_F(FileLockTest, BoundedWaitGivesUp) {
 // next one takes the lock over.
 TEST_F(FileLockTest, AbandonedLockIsTakenOver) {
   const std::string path = folder_.Path("a/f.dat");
-  std::thread holder([&] { ASSERT_NE(g_env->LockFile(FilePath(path.c_str()), 0), nullptr); });
+  std::thread holder(
+      [&] { ASSERT_NE(g_env->LockFile(FilePath(path.c_str()), 0), nullptr); });
   holder.join();
   FileLock* lock = g_env->LockFile(FilePath(path.c_str()), 0);
   EXPECT_NE(lock, nullptr);
@@ -96,7 +98,8 @@ TEST_F(FileLockTest, AbandonedLockIsTakenOver) {
 // A missing folder holds no file: reading there needs no lock, and makes
 // no folder.
 TEST_F(FileLockTest, MissingFolderLocksNothing) {
-  FileLock* lock = g_env->LockFile(FilePath(folder_.Path("none/f.dat").c_str()), 0);
+  FileLock* lock =
+      g_env->LockFile(FilePath(folder_.Path("none/f.dat").c_str()), 0);
   EXPECT_NE(lock, nullptr);
   g_env->UnlockFile(lock);
   EXPECT_FALSE(folder_.Exists("none"));

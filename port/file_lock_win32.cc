@@ -17,7 +17,8 @@ const size_t kSidCapacity = 68;
 
 // The SID that the token's TokenUser or TokenOwner names, copied into sid
 // (kSidCapacity bytes); its length, 0 when it cannot be read.
-size_t TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS what, unsigned char* sid) {
+size_t TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS what,
+                unsigned char* sid) {
   // DWORD-aligned, as TOKEN_USER and TOKEN_OWNER are.
   DWORD buffer[kTokenBuffer / sizeof(DWORD)];
   DWORD size = 0;
@@ -70,8 +71,9 @@ FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms) {
   size_t owner_length = 0;
   size_t user_length = CurrentUserSid(user, token_owner, &owner_length);
   unsigned char descriptor[kLockDescriptorCapacity];
-  size_t size = BuildLockDescriptor(user, user_length, token_owner, owner_length,
-                                    descriptor, sizeof descriptor);
+  size_t size =
+      BuildLockDescriptor(user, user_length, token_owner, owner_length,
+                          descriptor, sizeof descriptor);
   if (size == 0) return NULL;
   SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
   uint64_t path_hash = LockPathHash(full_path);
@@ -82,9 +84,8 @@ FileLock* LockFileWin32(const wchar_t* full_path, int wait_ms) {
     // Only what waiting, releasing and reading the owner take: an object
     // that grants us that much is one we can use. The call sets the last
     // error whether or not the object existed.
-    HANDLE mutex = ::CreateMutexExW(&attributes, name, 0,
-                                    SYNCHRONIZE | MUTEX_MODIFY_STATE |
-                                        READ_CONTROL);
+    HANDLE mutex = ::CreateMutexExW(
+        &attributes, name, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE | READ_CONTROL);
     DWORD error = ::GetLastError();
     LockOutcome outcome = kLockCreated;
     LockOwner owner = kOwnerUnreadable;

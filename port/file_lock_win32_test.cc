@@ -32,7 +32,8 @@ __attribute__((constructor)) void RunAsHolder() {
     return;
   }
   std::wstring prefix(events);
-  HANDLE held = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, (prefix + L"-held").c_str());
+  HANDLE held =
+      ::OpenEventW(EVENT_MODIFY_STATE, FALSE, (prefix + L"-held").c_str());
   HANDLE go = ::OpenEventW(SYNCHRONIZE, FALSE, (prefix + L"-go").c_str());
   FileLock* lock = LockFileWin32(path, 0);
   if (lock == nullptr || held == NULL || go == NULL) ::ExitProcess(2);
@@ -47,8 +48,8 @@ __attribute__((constructor)) void RunAsHolder() {
 
 // A path of this process's own, so that runs side by side do not meet.
 std::wstring TestPath(const wchar_t* name) {
-  return L"C:\\zivra-lock-" + std::to_wstring(::GetCurrentProcessId()) +
-         L"\\" + name;
+  return L"C:\\zivra-lock-" + std::to_wstring(::GetCurrentProcessId()) + L"\\" +
+         name;
 }
 
 // Whether another thread takes the lock of path at once.
@@ -129,7 +130,8 @@ TEST(FileLockWin32Test, WaiterGetsTheLockOnceReleased) {
 
 TEST(FileLockWin32Test, AbandonedByAThreadIsTakenOver) {
   const std::wstring path = TestPath(L"abandoned.dat");
-  std::thread holder([&] { EXPECT_NE(LockFileWin32(path.c_str(), 0), nullptr); });
+  std::thread holder(
+      [&] { EXPECT_NE(LockFileWin32(path.c_str(), 0), nullptr); });
   holder.join();
   FileLock* lock = LockFileWin32(path.c_str(), 0);
   EXPECT_NE(lock, nullptr);
@@ -381,10 +383,12 @@ void AclsOf(PSECURITY_DESCRIPTOR descriptor, std::vector<AceView>* dacl,
             std::vector<AceView>* sacl) {
   BOOL present = FALSE, defaulted = FALSE;
   PACL acl = nullptr;
-  ASSERT_TRUE(::GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted));
+  ASSERT_TRUE(
+      ::GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted));
   *dacl = AcesOf(present ? acl : nullptr);
   acl = nullptr;
-  ASSERT_TRUE(::GetSecurityDescriptorSacl(descriptor, &present, &acl, &defaulted));
+  ASSERT_TRUE(
+      ::GetSecurityDescriptorSacl(descriptor, &present, &acl, &defaulted));
   *sacl = AcesOf(present ? acl : nullptr);
 }
 
@@ -408,9 +412,9 @@ TEST(FileLockWin32Test, DescriptorIsTheOneTheSystemBuildsFromItsText) {
   const std::vector<unsigned char> sids[] = {TokenSid(TokenUser),
                                              TokenSid(TokenOwner)};
   unsigned char built[kLockDescriptorCapacity];
-  size_t length = BuildLockDescriptor(sids[0].data(), sids[0].size(),
-                                      sids[1].data(), sids[1].size(), built,
-                                      sizeof built);
+  size_t length =
+      BuildLockDescriptor(sids[0].data(), sids[0].size(), sids[1].data(),
+                          sids[1].size(), built, sizeof built);
   ASSERT_GT(length, 0u);
   ASSERT_TRUE(::IsValidSecurityDescriptor(built));
   EXPECT_EQ(::GetSecurityDescriptorLength(built), length);
@@ -428,7 +432,8 @@ TEST(FileLockWin32Test, NewObjectCarriesTheDescriptor) {
   const std::wstring path = TestPath(L"descriptor.dat");
   FileLock* lock = LockFileWin32(path.c_str(), 0);
   ASSERT_NE(lock, nullptr);
-  HANDLE object = ::OpenMutexW(READ_CONTROL, FALSE, NameAt(path, kLockShared).c_str());
+  HANDLE object =
+      ::OpenMutexW(READ_CONTROL, FALSE, NameAt(path, kLockShared).c_str());
   ASSERT_NE(object, nullptr);
   std::vector<BYTE> descriptor(1024);
   DWORD needed = 0;

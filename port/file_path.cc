@@ -33,8 +33,8 @@ bool FilePath::Suffixed(const FilePath& base, const char* suffix,
   size_t units = 0;
   while (base.wide_[units] != 0) ++units;
   // Heap blocks are plain C blocks (a FilePath may outlive a test's Env).
-  WChar* wide = static_cast<WChar*>(
-      malloc((units + suffix_length + 1) * sizeof(WChar)));
+  WChar* wide =
+      static_cast<WChar*>(malloc((units + suffix_length + 1) * sizeof(WChar)));
   if (wide == nullptr) return false;
   memcpy(wide, base.wide_, units * sizeof(WChar));
   for (size_t i = 0; i <= suffix_length; ++i) {

@@ -10,7 +10,6 @@
 
 namespace zivra {
 
-
 // Number of bytes the formatted text takes, the NUL not counted; -1 when the
 // format cannot be formatted.
 int FormatLength(const char* format, va_list args);

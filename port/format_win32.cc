@@ -14,9 +14,10 @@ int FormatLength(const char* format, va_list args) {
   // plug-in runs on has it, so take msvcrt's own.
   typedef int(__cdecl * Measure)(const char*, va_list);
   HMODULE crt = GetModuleHandleA("msvcrt.dll");
-  Measure measure = crt == NULL ? NULL
-                                : reinterpret_cast<Measure>(reinterpret_cast<void*>(
-                                      GetProcAddress(crt, "_vscprintf")));
+  Measure measure = crt == NULL
+                        ? NULL
+                        : reinterpret_cast<Measure>(reinterpret_cast<void*>(
+                              GetProcAddress(crt, "_vscprintf")));
   return measure == NULL ? -1 : measure(format, args);
 #else
   return _vscprintf(format, args);

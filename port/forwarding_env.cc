@@ -2,28 +2,21 @@
 
 namespace zivra {
 
-ForwardingEnv::ForwardingEnv()
-    : platform_(Env::Default()), previous_(g_env) {
+ForwardingEnv::ForwardingEnv() : platform_(Env::Default()), previous_(g_env) {
   g_env = this;
 }
 
 ForwardingEnv::~ForwardingEnv() { g_env = previous_; }
 
-void* ForwardingEnv::Malloc(size_t size) {
-  return platform_->Malloc(size);
-}
+void* ForwardingEnv::Malloc(size_t size) { return platform_->Malloc(size); }
 
-void ForwardingEnv::Free(void* block) {
-  platform_->Free(block);
-}
+void ForwardingEnv::Free(void* block) { platform_->Free(block); }
 
 void* ForwardingEnv::GlobalAllocZeroed(uint32_t size) {
   return platform_->GlobalAllocZeroed(size);
 }
 
-void ForwardingEnv::GlobalFree(void* block) {
-  platform_->GlobalFree(block);
-}
+void ForwardingEnv::GlobalFree(void* block) { platform_->GlobalFree(block); }
 
 long ForwardingEnv::OpenSoftwareKey(RegKey* key) {
   return platform_->OpenSoftwareKey(key);
@@ -34,13 +27,9 @@ long ForwardingEnv::EnumSubkey(RegKey key, uint32_t index, TextForm form,
   return platform_->EnumSubkey(key, index, form, name, capacity);
 }
 
-void ForwardingEnv::CloseKey(RegKey key) {
-  platform_->CloseKey(key);
-}
+void ForwardingEnv::CloseKey(RegKey key) { platform_->CloseKey(key); }
 
-int ForwardingEnv::AnsiCodePage() {
-  return platform_->AnsiCodePage();
-}
+int ForwardingEnv::AnsiCodePage() { return platform_->AnsiCodePage(); }
 
 bool ForwardingEnv::IsLeadByte(unsigned char byte) {
   return platform_->IsLeadByte(byte);
@@ -56,9 +45,7 @@ int32_t ForwardingEnv::FromWide(int code_page, const WChar* wide, char* out,
   return platform_->FromWide(code_page, wide, out, capacity);
 }
 
-bool ForwardingEnv::ReadsDeviceNames() {
-  return platform_->ReadsDeviceNames();
-}
+bool ForwardingEnv::ReadsDeviceNames() { return platform_->ReadsDeviceNames(); }
 
 bool ForwardingEnv::Resolve(const char* text, FilePath* path) {
   return platform_->Resolve(text, path);
@@ -80,13 +67,9 @@ size_t ForwardingEnv::Write(File* file, const void* bytes, size_t count) {
   return platform_->Write(file, bytes, count);
 }
 
-bool ForwardingEnv::Sync(File* file) {
-  return platform_->Sync(file);
-}
+bool ForwardingEnv::Sync(File* file) { return platform_->Sync(file); }
 
-bool ForwardingEnv::Close(File* file) {
-  return platform_->Close(file);
-}
+bool ForwardingEnv::Close(File* file) { return platform_->Close(file); }
 
 void ForwardingEnv::MakeFolder(const FilePath& path) {
   platform_->MakeFolder(path);
@@ -105,13 +88,9 @@ bool ForwardingEnv::Replace(const FilePath& from, const FilePath& target,
   return platform_->Replace(from, target, old_copy);
 }
 
-void ForwardingEnv::Remove(const FilePath& path) {
-  platform_->Remove(path);
-}
+void ForwardingEnv::Remove(const FilePath& path) { platform_->Remove(path); }
 
-FileError ForwardingEnv::LastFileError() {
-  return platform_->LastFileError();
-}
+FileError ForwardingEnv::LastFileError() { return platform_->LastFileError(); }
 
 FileFailure ForwardingEnv::LookAtFile(const FilePath& path) {
   return platform_->LookAtFile(path);
@@ -133,12 +112,8 @@ FileLock* ForwardingEnv::LockFile(const FilePath& path, int wait_ms) {
   return platform_->LockFile(path, wait_ms);
 }
 
-void ForwardingEnv::UnlockFile(FileLock* lock) {
-  platform_->UnlockFile(lock);
-}
+void ForwardingEnv::UnlockFile(FileLock* lock) { platform_->UnlockFile(lock); }
 
-int64_t ForwardingEnv::Now() {
-  return platform_->Now();
-}
+int64_t ForwardingEnv::Now() { return platform_->Now(); }
 
 }  // namespace zivra

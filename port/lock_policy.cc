@@ -12,18 +12,18 @@ const size_t kAceHeader = 8;  // type, flags, size, mask
 
 // The SACL: one label ACE, Low (S-1-16-4096), no write-up.
 const unsigned char kLabelAcl[] = {
-    2, 0, 28, 0, 1, 0, 0, 0,                     // revision 2, 28 bytes, 1 ACE
+    2,    0, 28, 0, 1, 0, 0, 0,                  // revision 2, 28 bytes, 1 ACE
     0x11, 0, 20, 0, 1, 0, 0, 0,                  // label ACE, no write-up
-    1, 1, 0, 0, 0, 0, 0, 16, 0, 0x10, 0, 0,      // S-1-16-4096
+    1,    1, 0,  0, 0, 0, 0, 16, 0, 0x10, 0, 0,  // S-1-16-4096
 };
 // The DACL's ACEs after the user's: full access for SYSTEM (S-1-5-18) and
 // for Administrators (S-1-5-32-544).
 const unsigned char kMutexAllAccess[] = {1, 0, 0x1F, 0};  // 0x1F0001
 const unsigned char kTrustedAces[] = {
-    0, 0, 20, 0, 1, 0, 0x1F, 0,                  // allowed, 20 bytes
-    1, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0,         // S-1-5-18
-    0, 0, 24, 0, 1, 0, 0x1F, 0,                  // allowed, 24 bytes
-    1, 2, 0, 0, 0, 0, 0, 5, 32, 0, 0, 0, 0x20, 2, 0, 0,  // S-1-5-32-544
+    0, 0, 20, 0, 1, 0, 0x1F, 0,               // allowed, 20 bytes
+    1, 1, 0,  0, 0, 0, 0,    5, 18, 0, 0, 0,  // S-1-5-18
+    0, 0, 24, 0, 1, 0, 0x1F, 0,               // allowed, 24 bytes
+    1, 2, 0,  0, 0, 0, 0,    5, 32, 0, 0, 0, 0x20, 2, 0, 0,  // S-1-5-32-544
 };
 const unsigned char* const kSystemSid = kTrustedAces + kAceHeader;
 const size_t kSystemSidLength = 12;
@@ -49,7 +49,8 @@ void PutLittle16(unsigned char* at, size_t value) {
 }
 
 uint32_t Little32(const unsigned char* at) {
-  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
+  return at[0] | (at[1] << 8) | (at[2] << 16) |
+         (static_cast<uint32_t>(at[3]) << 24);
 }
 
 bool SameSid(const unsigned char* a, size_t a_length, const unsigned char* b,
@@ -77,8 +78,7 @@ LockStep DecideLock(LockPlace place, LockOutcome outcome, LockOwner owner) {
 
 uint64_t LockPathHash(const WChar* path) {
   uint64_t hash = kFnvBasis;
-  if (path[0] == '\\' && path[1] == '\\' && path[2] == '?' &&
-      path[3] == '\\') {
+  if (path[0] == '\\' && path[1] == '\\' && path[2] == '?' && path[3] == '\\') {
     path += 4;
     if ((path[0] | 0x20) == 'u' && (path[1] | 0x20) == 'n' &&
         (path[2] | 0x20) == 'c' && path[3] == '\\') {
@@ -166,8 +166,7 @@ size_t BuildLockDescriptor(const unsigned char* user, size_t user_length,
   }
   size_t user_ace = kAceHeader + user_length;
   size_t dacl_size = kAclHeader + user_ace + sizeof kTrustedAces;
-  size_t size =
-      kDescriptorHeader + owner_length + sizeof kLabelAcl + dacl_size;
+  size_t size = kDescriptorHeader + owner_length + sizeof kLabelAcl + dacl_size;
   if (size > capacity) return 0;
   // Revision 1; SE_SELF_RELATIVE | SE_SACL_PRESENT | SE_DACL_PRESENT; the
   // owner first, then the SACL and the DACL; no group: the system gives

@@ -13,12 +13,13 @@ typedef std::basic_string<WChar> Wide;
 typedef std::vector<unsigned char> Bytes;
 
 // S-1-5-21-1-2-3-1000, a user; S-1-5-21-1-2-3-1001, another.
-const Bytes kUser = {1, 5, 0, 0, 0, 0, 0, 5, 21, 0, 0, 0, 1, 0, 0, 0,
-                     2, 0, 0, 0, 3, 0, 0, 0, 0xE8, 3, 0, 0};
-const Bytes kOtherUser = {1, 5, 0, 0, 0, 0, 0, 5, 21, 0, 0, 0, 1, 0, 0, 0,
-                          2, 0, 0, 0, 3, 0, 0, 0, 0xE9, 3, 0, 0};
+const Bytes kUser = {1, 5, 0, 0, 0, 0, 0, 5, 21, 0, 0,    0, 1, 0,
+                     0, 0, 2, 0, 0, 0, 3, 0, 0,  0, 0xE8, 3, 0, 0};
+const Bytes kOtherUser = {1, 5, 0, 0, 0, 0, 0, 5, 21, 0, 0,    0, 1, 0,
+                          0, 0, 2, 0, 0, 0, 3, 0, 0,  0, 0xE9, 3, 0, 0};
 const Bytes kSystem = {1, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0};
-const Bytes kAdministrators = {1, 2, 0, 0, 0, 0, 0, 5, 32, 0, 0, 0, 0x20, 2, 0, 0};
+const Bytes kAdministrators = {1,  2, 0, 0, 0,    0, 0, 5,
+                               32, 0, 0, 0, 0x20, 2, 0, 0};
 // S-1-5-32-545, Users: a group, not one we trust as an owner.
 const Bytes kUsers = {1, 2, 0, 0, 0, 0, 0, 5, 32, 0, 0, 0, 0x21, 2, 0, 0};
 
@@ -69,7 +70,8 @@ TEST(LockPolicyTest, DecidesAfterEachOutcome) {
 
 TEST(LockPolicyTest, SpellingsOfOneFullPathShareAHash) {
   const std::vector<std::vector<Wide>> kGroups = {
-      {ZIVRA_WIDE("C:\\Data\\f.dat"), ZIVRA_WIDE("c:/data/F.DAT"), ZIVRA_WIDE("\\\\?\\C:\\Data\\f.dat"),
+      {ZIVRA_WIDE("C:\\Data\\f.dat"), ZIVRA_WIDE("c:/data/F.DAT"),
+       ZIVRA_WIDE("\\\\?\\C:\\Data\\f.dat"),
        ZIVRA_WIDE("\\\\?\\c:/DATA/f.dat")},
       {ZIVRA_WIDE("\\\\srv\\share\\f"), ZIVRA_WIDE("\\\\?\\UNC\\srv\\share\\f"),
        ZIVRA_WIDE("\\\\?\\unc\\SRV\\share\\f"), ZIVRA_WIDE("//srv/share/f")},
@@ -168,9 +170,9 @@ TEST(LockPolicyTest, TrustsOnlyTheUserSystemAndAdministrators) {
   // An owner that is only a prefix of the user's SID is someone else.
   Bytes prefix(kUser.begin(), kUser.begin() + 24);
   prefix[1] = 4;
-  EXPECT_EQ(ClassifyOwner(prefix.data(), prefix.size(), kUser.data(),
-                          kUser.size()),
-            kOwnerOther);
+  EXPECT_EQ(
+      ClassifyOwner(prefix.data(), prefix.size(), kUser.data(), kUser.size()),
+      kOwnerOther);
 }
 
 // A self-relative descriptor that names owner at its end.
@@ -296,10 +298,10 @@ TEST(LockPolicyTest, DescriptorGrantsUserSystemAdministratorsAtLowLabel) {
     EXPECT_EQ(size, Little32(d, 16) + Little16(d, Little32(d, 16) + 2));
     // Too small a buffer is refused, not overrun.
     for (size_t capacity = 0; capacity < size; ++capacity) {
-      EXPECT_EQ(BuildLockDescriptor(user.data(), user.size(),
-                                    c.token_owner.data(), c.token_owner.size(),
-                                    out, capacity),
-                0u);
+      EXPECT_EQ(
+          BuildLockDescriptor(user.data(), user.size(), c.token_owner.data(),
+                              c.token_owner.size(), out, capacity),
+          0u);
     }
   }
 }
@@ -308,11 +310,13 @@ TEST(LockPolicyTest, DescriptorRefusesWhatIsNoSid) {
   unsigned char out[kLockDescriptorCapacity];
   Bytes long_count = kUser;
   long_count[1] = 6;
-  const Bytes kNotSids[] = {{}, {1, 5, 0, 0}, long_count, {2, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0}};
+  const Bytes kNotSids[] = {
+      {}, {1, 5, 0, 0}, long_count, {2, 1, 0, 0, 0, 0, 0, 5, 18, 0, 0, 0}};
   for (const Bytes& sid : kNotSids) {
-    EXPECT_EQ(BuildLockDescriptor(sid.data(), sid.size(), kAdministrators.data(),
-                                  kAdministrators.size(), out, sizeof out),
-              0u);
+    EXPECT_EQ(
+        BuildLockDescriptor(sid.data(), sid.size(), kAdministrators.data(),
+                            kAdministrators.size(), out, sizeof out),
+        0u);
   }
 }
 
@@ -330,8 +334,7 @@ TEST(LockPolicyTest, NamesEachPlace) {
   };
   for (const Case& c : kCases) {
     WChar name[kLockNameCapacity];
-    LockObjectName(c.place, 0x0123456789abcdefULL, 0xfedcba9876543210ULL,
-                   name);
+    LockObjectName(c.place, 0x0123456789abcdefULL, 0xfedcba9876543210ULL, name);
     EXPECT_EQ(Wide(name), c.name);
   }
 }

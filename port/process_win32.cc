@@ -40,13 +40,12 @@ bool SystemMessage(uint32_t code, char* out, size_t capacity) {
   if (capacity == 0) return false;
   WCHAR wide[512];
   DWORD units = ::FormatMessageW(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code,
-      0, wide, sizeof wide / sizeof wide[0], NULL);
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0,
+      wide, sizeof wide / sizeof wide[0], NULL);
   int bytes = units == 0 ? 0
-                         : ::WideCharToMultiByte(CP_UTF8, 0, wide,
-                                                 static_cast<int>(units), out,
-                                                 static_cast<int>(capacity) - 1,
-                                                 NULL, NULL);
+                         : ::WideCharToMultiByte(
+                               CP_UTF8, 0, wide, static_cast<int>(units), out,
+                               static_cast<int>(capacity) - 1, NULL, NULL);
   if (bytes <= 0) {
     out[0] = '\0';
     return false;

@@ -33,7 +33,7 @@ struct Outcome {
   unsigned long (*act)(const wchar_t* target, const wchar_t* from,
                        const wchar_t* backup);
   bool replaced;
-  V left;            // the folder afterwards
+  V left;               // the folder afterwards
   std::string content;  // of f.dat afterwards
 };
 
@@ -44,13 +44,15 @@ const Outcome kOutcomes[] = {
      },
      true, V{"f.dat"}, "new"},
     {"old file removed, new one not moved (wine)",
-     [](const wchar_t* target, const wchar_t*, const wchar_t*) -> unsigned long {
+     [](const wchar_t* target, const wchar_t*,
+        const wchar_t*) -> unsigned long {
        DeleteFileW(target);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
      },
      true, V{"f.dat"}, "new"},
     {"old file to the backup, new one not moved",
-     [](const wchar_t* target, const wchar_t*, const wchar_t* backup) -> unsigned long {
+     [](const wchar_t* target, const wchar_t*,
+        const wchar_t* backup) -> unsigned long {
        MoveFileW(target, backup);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
      },
@@ -85,7 +87,8 @@ const Outcome kOutcomes[] = {
      },
      true, V{"f.dat"}, "new"},
     {"both lost",
-     [](const wchar_t* target, const wchar_t* from, const wchar_t*) -> unsigned long {
+     [](const wchar_t* target, const wchar_t* from,
+        const wchar_t*) -> unsigned long {
        DeleteFileW(target);
        DeleteFileW(from);
        return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
@@ -116,10 +119,11 @@ TEST_F(ReplaceFileTest, EachOutcomeIsReadFromTheDisk) {
           ++g_calls;
           return g_outcome->act(target, from, backup);
         });
-    EXPECT_EQ(Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
-                                      FilePath(target.c_str()),
-                                      FilePath(folder_.Path("f.dat.zvrold").c_str())),
-              o.replaced)
+    EXPECT_EQ(
+        Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
+                                FilePath(target.c_str()),
+                                FilePath(folder_.Path("f.dat.zvrold").c_str())),
+        o.replaced)
         << o.what;
     EXPECT_GE(g_calls, 1) << o.what;
     EXPECT_EQ(folder_.List(), o.left) << o.what;
@@ -145,9 +149,10 @@ TEST_F(ReplaceFileTest, NoOldFileIsARename) {
         ++g_calls;
         return ERROR_INVALID_FUNCTION;
       });
-  EXPECT_TRUE(Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
-                                      FilePath(folder_.Path("f.dat").c_str()),
-                                      FilePath(folder_.Path("f.dat.zvrold").c_str())));
+  EXPECT_TRUE(
+      Env::Default()->Replace(FilePath(folder_.Path("f.dat.zvrnew").c_str()),
+                              FilePath(folder_.Path("f.dat").c_str()),
+                              FilePath(folder_.Path("f.dat.zvrold").c_str())));
   EXPECT_EQ(g_calls, 0);
   EXPECT_EQ(folder_.List(), V{"f.dat"});
   EXPECT_EQ(folder_.Read("f.dat"), "new");

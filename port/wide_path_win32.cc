@@ -40,8 +40,7 @@ bool WidePath::Set(const char* path) {
   size_t length = strlen(path);
   // One unit a byte at most.
   if (length == 0 || length >= 0x10000000) return false;
-  wchar_t* wide =
-      static_cast<wchar_t*>(malloc((length + 1) * sizeof(wchar_t)));
+  wchar_t* wide = static_cast<wchar_t*>(malloc((length + 1) * sizeof(wchar_t)));
   if (wide == nullptr) return false;
   int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path,
                                     static_cast<int>(length), wide,

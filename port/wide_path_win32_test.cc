@@ -62,9 +62,9 @@ TEST_F(WidePathTest, ResolvesEachKindOfText) {
       {r + "\\a\\f.dat", r + "\\a\\f.dat"},
       {folder_.Path("a/f.dat"), r + "\\a\\f.dat"},  // slashes
       {r + "\\a\\.\\b\\..\\f.dat", r + "\\a\\f.dat"},
-      {"a\\f.dat", r + "\\a\\f.dat"},       // relative
+      {"a\\f.dat", r + "\\a\\f.dat"},  // relative
       {"a/../b/f.dat", r + "\\b\\f.dat"},
-      {"C:a\\f.dat", r + "\\a\\f.dat"},     // drive-relative
+      {"C:a\\f.dat", r + "\\a\\f.dat"},  // drive-relative
       {"\\\\srv\\share\\a\\..\\f.dat", "\\\\srv\\share\\f.dat"},  // UNC
       {"//srv/share/f.dat", "\\\\srv\\share\\f.dat"},
       {"\\\\srv\\share\\" + long_name, "\\\\?\\UNC\\srv\\share\\" + long_name},
@@ -175,15 +175,15 @@ void RoundTrip(const std::string& path, size_t head, bool trailing) {
   }
   WidePath file;
   ASSERT_TRUE(file.Set(path.c_str()));
-  HANDLE out = ::CreateFileW(file.text(), GENERIC_WRITE, 0, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(out, INVALID_HANDLE_VALUE) << path.size() << " bytes: "
-                                       << ::GetLastError();
+  HANDLE out = ::CreateFileW(file.text(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE)
+      << path.size() << " bytes: " << ::GetLastError();
   DWORD moved = 0;
   EXPECT_TRUE(::WriteFile(out, "whole", 5, &moved, nullptr));
   ::CloseHandle(out);
-  HANDLE in = ::CreateFileW(file.text(), GENERIC_READ, FILE_SHARE_READ,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE in = ::CreateFileW(file.text(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(in, INVALID_HANDLE_VALUE) << ::GetLastError();
   char back[8] = {};
   EXPECT_TRUE(::ReadFile(in, back, sizeof back, &moved, nullptr));
@@ -224,14 +224,14 @@ TEST_F(WidePathTest, FilesAndFoldersWorkOnLongPaths) {
       {"over MAX_PATH, folders with separators",
        r + "\\" + Name(100) + "\\" + Name(100) + "\\" + Name(100) + "\\f.dat",
        r.size(), true},
-      {"folder near the folder limit", r + "\\" + Name(247 - r.size() - 2) +
-                                           "\\" + Name(20) + "\\f.dat",
+      {"folder near the folder limit",
+       r + "\\" + Name(247 - r.size() - 2) + "\\" + Name(20) + "\\f.dat",
        r.size(), true},
       {"1023 bytes, slashes", longest, slashed.size(), false},
       {"1023 bytes, folders with separators", longest, slashed.size(), true},
       {"relative", relative + "\\f.dat", 0, true},
-      {"given with \\\\?\\", "\\\\?\\" + r + "\\" + Name(200) + "\\" +
-                                 Name(200) + "\\f.dat",
+      {"given with \\\\?\\",
+       "\\\\?\\" + r + "\\" + Name(200) + "\\" + Name(200) + "\\f.dat",
        4 + r.size(), false},
   };
   for (const Case& c : kCases) {

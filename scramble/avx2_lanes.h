@@ -38,14 +38,16 @@ static_assert(4 * kAvx2Vectors <= kMaxLanes && 2 * kSse2Vectors <= kMaxLanes,
 // (a1 + a2 + a3 + a4 + 1) * (2^32 - 1), and the r's less: no value of the
 // vector step wraps.
 constexpr bool kStepFits =
-    uint64_t{kMotherA1} + kMotherA2 + kMotherA3 + kMotherA4 + 1 <= UINT64_MAX / 0xFFFFFFFFu;
+    uint64_t{kMotherA1} + kMotherA2 + kMotherA3 + kMotherA4 + 1 <=
+    UINT64_MAX / 0xFFFFFFFFu;
 static_assert(kStepFits, "the lanes' step stays within 64 bits");
 
 #if ZIVRA_X86
 
 // The multipliers, spread from a general register rather than loaded from
 // a constant pool: the 32-bit DLL then needs no relocations for them.
-__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast256(uint32_t k) {
+__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast256(
+    uint32_t k) {
   __asm__("" : "+r"(k));
   return _mm256_broadcastd_epi32(_mm_cvtsi32_si128(static_cast<int>(k)));
 }
@@ -74,11 +76,12 @@ __attribute__((target("sse2"), always_inline)) inline void Xor16(
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <int V, class Look>
 __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
-    LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
-    size_t to_stride, int32_t words, Look* look) {
+    LaneRun* s, const unsigned char* from, size_t from_stride,
+    unsigned char* to, size_t to_stride, int32_t words, Look* look) {
   __m256i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
-    sum[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->sum + 4 * v));
+    sum[v] =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->sum + 4 * v));
     r1[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->r1 + 4 * v));
     r2[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->r2 + 4 * v));
     r3[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s->r3 + 4 * v));
@@ -153,13 +156,14 @@ __attribute__((target("avx2"))) ZIVRA_REALIGN void Avx2Lanes(
 
 // RunLanes with a look of any class.
 template <class Look>
-void RunLanesLooking(LaneRun* run, const unsigned char* from, size_t from_stride,
-                     unsigned char* to, size_t to_stride, int32_t words,
-                     Look* look) {
+void RunLanesLooking(LaneRun* run, const unsigned char* from,
+                     size_t from_stride, unsigned char* to, size_t to_stride,
+                     int32_t words, Look* look) {
 #if ZIVRA_X86
   if constexpr (LanesLook(kAvx2)) {
     if (run->kind == kAvx2) {
-      Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words, look);
+      Avx2Lanes<kAvx2Vectors>(run, from, from_stride, to, to_stride, words,
+                              look);
       return;
     }
   }

@@ -144,7 +144,8 @@ void JumpStrided(const MotherRandom& first, uint64_t stride,
   // Z = m + 1 gives 0 next, not 1 mod b, but its successors are those of
   // Z = 1: reduced, it serves a jump past its first output.
   Residue z = ResidueOf(first);
-  if (ReduceOnce(&z) && (z.limb[0] | z.limb[1] | z.limb[2] | z.limb[3] | z.limb[4]) == 0) {
+  if (ReduceOnce(&z) &&
+      (z.limb[0] | z.limb[1] | z.limb[2] | z.limb[3] | z.limb[4]) == 0) {
     for (int k = 0; k < count; ++k) states[k] = first;
     return;
   }

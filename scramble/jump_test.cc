@@ -57,8 +57,9 @@ TEST(JumpAheadTest, EveryShortDistanceMatchesStepping) {
     for (uint64_t steps = 0; steps <= 700; ++steps) {
       MotherRandom jumped(seed);
       JumpAhead(&jumped, steps);
-      ExpectSameState(jumped, serial,
-                      "seed " + std::to_string(seed) + " steps " + std::to_string(steps));
+      ExpectSameState(
+          jumped, serial,
+          "seed " + std::to_string(seed) + " steps " + std::to_string(steps));
       serial.Next();
     }
   }
@@ -76,7 +77,8 @@ TEST(JumpAheadTest, LongDistancesCompose) {
     JumpAhead(&once, a + b);
     JumpAhead(&twice, a);
     JumpAhead(&twice, b);
-    ExpectSameState(once, twice, "a " + std::to_string(a) + " b " + std::to_string(b));
+    ExpectSameState(once, twice,
+                    "a " + std::to_string(a) + " b " + std::to_string(b));
   }
 }
 
@@ -94,7 +96,8 @@ TEST(JumpAheadTest, StatesSetByHand) {
       // A carry beyond any a step makes, stepped once.
       {"raw carry", MotherRandom(0)},
   };
-  cases[0].state.x0 = cases[0].state.x1 = cases[0].state.x2 = cases[0].state.x3 = kAll;
+  cases[0].state.x0 = cases[0].state.x1 = cases[0].state.x2 =
+      cases[0].state.x3 = kAll;
   cases[0].state.carry = kSum;
   cases[1].state = cases[0].state;
   cases[1].state.carry = kSum - 1;
@@ -124,8 +127,9 @@ TEST(JumpStridedTest, EveryStateMatchesStepping) {
     MotherRandom serial = first;
     for (int k = 0; k < 9; ++k) {
       serial = Stepped(serial, stride);
-      ExpectSameState(states[k], serial,
-                      "stride " + std::to_string(stride) + " state " + std::to_string(k));
+      ExpectSameState(
+          states[k], serial,
+          "stride " + std::to_string(stride) + " state " + std::to_string(k));
     }
   }
 }

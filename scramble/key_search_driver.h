@@ -60,12 +60,14 @@ void SearchFixed96(const KeyFilter& filter, uint32_t first, uint32_t count,
   Vector vectors[kUnroll][5];
   for (int i = 0; i < 5; ++i) {
     vectors[0][i] = words[i];
-    for (int u = 1; u < kUnroll; ++u) vectors[u][i] = Isa::Add32(vectors[u - 1][i], step[i]);
+    for (int u = 1; u < kUnroll; ++u)
+      vectors[u][i] = Isa::Add32(vectors[u - 1][i], step[i]);
     step[i] = Isa::Shift32(step[i], 2);  // kUnroll vectors on
   }
   for (uint32_t done = 0; done < count; done += kLanes * kUnroll) {
     int passing[kUnroll];
-    for (int u = 0; u < kUnroll; ++u) passing[u] = Isa::Passing(outputs[0], vectors[u], top);
+    for (int u = 0; u < kUnroll; ++u)
+      passing[u] = Isa::Passing(outputs[0], vectors[u], top);
     for (int u = 0; u < kUnroll; ++u) {
       for (int k = 1; k < n && passing[u] != 0; ++k) {
         passing[u] &= Isa::Passing(outputs[k], vectors[u], top);
@@ -77,7 +79,8 @@ void SearchFixed96(const KeyFilter& filter, uint32_t first, uint32_t count,
         if (filter.Accepts(key)) keys->push_back(key);
       }
       // 32-bit adds keep each word's high half zero.
-      for (int i = 0; i < 5; ++i) vectors[u][i] = Isa::Add32(vectors[u][i], step[i]);
+      for (int i = 0; i < 5; ++i)
+        vectors[u][i] = Isa::Add32(vectors[u][i], step[i]);
     }
   }
 }

@@ -18,10 +18,10 @@ namespace {
 
 // The keystream by its definition, from random's state on.
 std::vector<unsigned char> Serial(const MotherRandom& random, size_t count) {
-  const std::string bytes = reference::Keystream(
-      reference::Mother(random.x0, random.x1, random.x2, random.x3,
-                        random.carry),
-      count);
+  const std::string bytes =
+      reference::Keystream(reference::Mother(random.x0, random.x1, random.x2,
+                                             random.x3, random.carry),
+                           count);
   return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
@@ -61,7 +61,8 @@ class XorKeystreamTest : public ::testing::TestWithParam<VectorKind> {
       EXPECT_EQ(FirstDifference(copy ? to : zeros, want), -1)
           << Name(GetParam()) << ", " << count << " bytes, copy " << copy;
       if (copy) {
-        EXPECT_EQ(FirstDifference(zeros, std::vector<unsigned char>(count, 0)), -1)
+        EXPECT_EQ(FirstDifference(zeros, std::vector<unsigned char>(count, 0)),
+                  -1)
             << "the source changed";
       }
       EXPECT_TRUE(random.x0 == after.x0 && random.x1 == after.x1 &&
@@ -78,7 +79,8 @@ TEST_P(XorKeystreamTest, LengthsAroundTheLaneThreshold) {
   int lanes = LaneCount(GetParam());
   int32_t span = 16 * (lanes > 0 ? lanes : 1) + 4;
   MotherRandom start(5381);
-  for (int32_t count = kLaneThreshold - span; count <= kLaneThreshold + span; ++count) {
+  for (int32_t count = kLaneThreshold - span; count <= kLaneThreshold + span;
+       ++count) {
     Check(start, static_cast<size_t>(count));
   }
 }
@@ -96,12 +98,15 @@ TEST_P(XorKeystreamTest, PlainBytesStay) {
   // The keystream is XORed in, not stored: the same call on the result
   // gives the plain bytes back.
   std::vector<unsigned char> plain(100003);
-  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<unsigned char>(i * 7 + 1);
+  for (size_t i = 0; i < plain.size(); ++i)
+    plain[i] = static_cast<unsigned char>(i * 7 + 1);
   std::vector<unsigned char> bytes = plain;
   MotherRandom first(99), second(99);
-  XorKeystream(&first, bytes.data(), bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  XorKeystream(&first, bytes.data(), bytes.data(),
+               static_cast<int32_t>(bytes.size()), GetParam());
   EXPECT_NE(FirstDifference(bytes, plain), -1);
-  XorKeystream(&second, bytes.data(), bytes.data(), static_cast<int32_t>(bytes.size()), GetParam());
+  XorKeystream(&second, bytes.data(), bytes.data(),
+               static_cast<int32_t>(bytes.size()), GetParam());
   EXPECT_EQ(FirstDifference(bytes, plain), -1);
 }
 
@@ -132,8 +137,8 @@ struct SkewedRun {
 void RunSkewed(void* arg) {
   SkewedRun* run = static_cast<SkewedRun*>(arg);
   MotherRandom random(5381);
-  XorKeystream(&random, run->bytes.data(), run->bytes.data(), static_cast<int32_t>(run->bytes.size()),
-               run->kind);
+  XorKeystream(&random, run->bytes.data(), run->bytes.data(),
+               static_cast<int32_t>(run->bytes.size()), run->kind);
 }
 
 TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
@@ -144,7 +149,8 @@ TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
   for (int skew = 0; skew < 4; ++skew) {
     SkewedRun run = {GetParam(), std::vector<unsigned char>(want.size(), 0)};
     calls[skew](RunSkewed, &run);
-    EXPECT_EQ(FirstDifference(run.bytes, want), -1) << "stack off by " << 4 * skew;
+    EXPECT_EQ(FirstDifference(run.bytes, want), -1)
+        << "stack off by " << 4 * skew;
   }
 }
 #endif
@@ -154,14 +160,15 @@ TEST_P(XorKeystreamTest, AnyStackAlignmentOfTheCaller) {
 // chooses from, against the run-time library's own.
 TEST(BestVectorKindTest, AgreesWithTheCompilersOwnCheck) {
   __builtin_cpu_init();
-  bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  bool avx512 =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   VectorKind want = avx512 && __builtin_cpu_supports("avx512ifma") &&
                             __builtin_cpu_supports("avx512vbmi")
                         ? kIfma
-                    : avx512                          ? kAvx512
+                    : avx512                         ? kAvx512
                     : __builtin_cpu_supports("avx2") ? kAvx2
                     : __builtin_cpu_supports("sse2") ? kSse2
-                                                      : kNoVector;
+                                                     : kNoVector;
   EXPECT_EQ(MachineVectorKind(), want);
   EXPECT_EQ(Name(BestLaneKind()), Name(NarrowestOf(want, kAvx2)));
 }
@@ -174,7 +181,8 @@ TEST(BestVectorKindTest, ForcedKindsNarrowTheLanes) {
     bool has = kind <= best;
     EXPECT_EQ(ForceVectorKind(static_cast<VectorKind>(kind)), has) << kind;
     EXPECT_EQ(BestVectorKind(), has ? kind : best) << kind;
-    EXPECT_EQ(Name(BestLaneKind()), Name(NarrowestOf(BestVectorKind(), kAvx2))) << kind;
+    EXPECT_EQ(Name(BestLaneKind()), Name(NarrowestOf(BestVectorKind(), kAvx2)))
+        << kind;
     ASSERT_TRUE(ForceVectorKind(static_cast<VectorKind>(best)));
   }
 }

@@ -29,7 +29,8 @@ __attribute__((noinline)) void Rearrange(const MotherRandom* starts, int count,
 
 // The multipliers, spread from a general register rather than loaded from
 // a constant pool: the 32-bit DLL then needs no relocations for them.
-__attribute__((target("sse2"), always_inline)) inline __m128i Broadcast128(uint32_t k) {
+__attribute__((target("sse2"), always_inline)) inline __m128i Broadcast128(
+    uint32_t k) {
   __asm__("" : "+r"(k));
   return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(k)), 0);
 }
@@ -37,8 +38,8 @@ __attribute__((target("sse2"), always_inline)) inline __m128i Broadcast128(uint3
 // The vector step and the rounds of Avx2Lanes, two lanes a vector.
 template <int V>
 __attribute__((target("sse2"))) ZIVRA_REALIGN void Sse2Lanes(
-    LaneRun* s, const unsigned char* from, size_t from_stride, unsigned char* to,
-    size_t to_stride, int32_t words) {
+    LaneRun* s, const unsigned char* from, size_t from_stride,
+    unsigned char* to, size_t to_stride, int32_t words) {
   __m128i sum[V], r1[V], r2[V], r3[V];
   for (int v = 0; v < V; ++v) {
     sum[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s->sum + 2 * v));
@@ -142,8 +143,8 @@ void RunLanes(LaneRun* run, const unsigned char* from, size_t from_stride,
 #endif
 }
 
-int32_t XorLanes(VectorKind kind, MotherRandom* random, const unsigned char* from,
-                 unsigned char* to, int32_t words) {
+int32_t XorLanes(VectorKind kind, MotherRandom* random,
+                 const unsigned char* from, unsigned char* to, int32_t words) {
   LaneRun run;
   int32_t lane_words = StartLanes(kind, random, words, &run);
   if (lane_words == 0) return 0;

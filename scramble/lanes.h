@@ -17,7 +17,9 @@ namespace zivra {
 
 // The lanes come in kNoVector (none), kSse2 and kAvx2; wider kinds run
 // the AVX2 lanes.
-inline VectorKind BestLaneKind() { return NarrowestOf(BestVectorKind(), kAvx2); }
+inline VectorKind BestLaneKind() {
+  return NarrowestOf(BestVectorKind(), kAvx2);
+}
 
 // Lanes a kind advances at once; 0 for kNoVector.
 int LaneCount(VectorKind kind);
@@ -30,8 +32,8 @@ int LaneCount(VectorKind kind);
 // random after them: the rest, fewer than 4 * LaneCount(kind) words when
 // they covered any, is the caller's. kind is one that BestLaneKind allows;
 // kNoVector covers nothing.
-int32_t XorLanes(VectorKind kind, MotherRandom* random, const unsigned char* from,
-                 unsigned char* to, int32_t words);
+int32_t XorLanes(VectorKind kind, MotherRandom* random,
+                 const unsigned char* from, unsigned char* to, int32_t words);
 
 // The most lanes of any kind.
 const int kMaxLanes = 4;

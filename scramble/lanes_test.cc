@@ -39,14 +39,16 @@ TEST_P(LanesTest, SmallestStretchesGiveTheSerialKeystream) {
     std::vector<unsigned char> want = Serial(5381, words + 1);
     std::vector<unsigned char> bytes(want.size(), 0);
     MotherRandom random(5381);
-    int32_t done = XorLanes(GetParam(), &random, bytes.data(), bytes.data(), words);
+    int32_t done =
+        XorLanes(GetParam(), &random, bytes.data(), bytes.data(), words);
     ASSERT_EQ(done % (4 * lanes), 0) << words;
     if (words >= 8 * lanes) {
       ASSERT_LT(words - done, 4 * lanes) << words;
     } else {
       ASSERT_EQ(done, 0) << words;
     }
-    EXPECT_EQ(memcmp(bytes.data(), want.data(), 4 * static_cast<size_t>(done)), 0)
+    EXPECT_EQ(memcmp(bytes.data(), want.data(), 4 * static_cast<size_t>(done)),
+              0)
         << words << " words";
     // The next output is the first that the lanes did not cover.
     uint32_t next = random.Next();
@@ -98,7 +100,8 @@ TEST_P(LanesTest, LookRunsOnceARoundAndLeavesTheKeystream) {
       plain(from.size());
   Calls calls;
   RecordingLook look = {&calls};
-  RunLanesLooking(&runs[0], from.data(), bytes, looked.data(), bytes, kWords, &look);
+  RunLanesLooking(&runs[0], from.data(), bytes, looked.data(), bytes, kWords,
+                  &look);
   RunLanesLooking(&runs[1], from.data(), bytes, unlooked.data(), bytes, kWords,
                   static_cast<RecordingLook*>(nullptr));
   RunLanes(&runs[2], from.data(), bytes, plain.data(), bytes, kWords);
@@ -111,8 +114,7 @@ TEST_P(LanesTest, LookRunsOnceARoundAndLeavesTheKeystream) {
   EXPECT_EQ(calls.words, looks ? kWords : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LanesTest,
-                         ::testing::Values(kSse2, kAvx2),
+INSTANTIATE_TEST_SUITE_P(Kinds, LanesTest, ::testing::Values(kSse2, kAvx2),
                          [](const ::testing::TestParamInfo<VectorKind>& info) {
                            return Name(info.param);
                          });

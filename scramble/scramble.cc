@@ -50,7 +50,8 @@ void Scramble(const String& path, char* bytes, int32_t count) {
   XorKeystream(&random, p, p, count, LanesFor(count));
 }
 
-void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset) {
+void ScrambleAt(const String& path, char* bytes, int32_t count,
+                uint64_t offset) {
   if (count <= 0) return;
   MotherRandom random;
   Seed(&random, path);
@@ -71,10 +72,10 @@ void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset)
   XorKeystream(&random, p, p, count, LanesFor(count));
 }
 
-StretchCursor::StretchCursor(const String& path, int32_t size, int32_t shortest) {
+StretchCursor::StretchCursor(const String& path, int32_t size,
+                             int32_t shortest) {
   Seed(&random_, path);
-  int32_t lane_words =
-      StartLanes(LanesFor(size), &random_, size / 4, &run_);
+  int32_t lane_words = StartLanes(LanesFor(size), &random_, size / 4, &run_);
   if (lane_words > 0 && 4 * lane_words < shortest) {
     Seed(&random_, path);  // back to the file's first byte
     lane_words = 0;
@@ -85,7 +86,8 @@ StretchCursor::StretchCursor(const String& path, int32_t size, int32_t shortest)
 
 void StretchCursor::Copy(const char* file, char* to, int32_t to_stride,
                          int32_t count, WindowLook* look) {
-  const unsigned char* from = reinterpret_cast<const unsigned char*>(file) + done_;
+  const unsigned char* from =
+      reinterpret_cast<const unsigned char*>(file) + done_;
   unsigned char* into = reinterpret_cast<unsigned char*>(to);
   if (stretches_ > 1) {
     RunLanes(&run_, from, static_cast<size_t>(stretch_bytes_), into,

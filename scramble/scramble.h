@@ -25,7 +25,8 @@ void Scramble(const String& path, char* bytes, int32_t count);
 // path: the same bytes as scrambling the whole file and keeping those from
 // offset on, at the cost of a jump to the offset instead of the outputs
 // before it.
-void ScrambleAt(const String& path, char* bytes, int32_t count, uint64_t offset);
+void ScrambleAt(const String& path, char* bytes, int32_t count,
+                uint64_t offset);
 
 // A file's keystream as stretches taken side by side, for a reader of the
 // file's bytes that wants each stretch a piece at a time: stretch k holds

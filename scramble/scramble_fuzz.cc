@@ -109,7 +109,8 @@ void Run(FuzzedDataProvider& in) {
   std::vector<char> pieces(plain.begin(), plain.end());
   ScrambleAt(key_text, whole.data(), n, far);
   ScrambleAt(key_text, pieces.data(), cut, far);
-  ScrambleAt(key_text, pieces.data() + cut, n - cut, far + static_cast<uint64_t>(cut));
+  ScrambleAt(key_text, pieces.data() + cut, n - cut,
+             far + static_cast<uint64_t>(cut));
   ZIVRA_CHECK(whole == pieces);
   ScrambleAt(key_text, whole.data(), n, far);
   ZIVRA_CHECK(std::string(whole.begin(), whole.end()) == plain);
@@ -124,7 +125,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zivra::FuzzOneInput(data, size,
-                      [](FuzzedDataProvider& in, zivra::FakeEnv&) { zivra::Run(in); });
+  zivra::FuzzOneInput(data, size, [](FuzzedDataProvider& in, zivra::FakeEnv&) {
+    zivra::Run(in);
+  });
   return 0;
 }

@@ -27,7 +27,8 @@ TEST(PathKeyTest, PublishedVectors) {
   auto rows = Rows(kPathKeyVectors);
   ASSERT_GE(rows.size(), 10u);
   for (const auto& row : rows) {
-    EXPECT_EQ(PathKey(Path(Unhex(row[0]))), strtoul(row[1].c_str(), nullptr, 10))
+    EXPECT_EQ(PathKey(Path(Unhex(row[0]))),
+              strtoul(row[1].c_str(), nullptr, 10))
         << row[0];
   }
 }
@@ -42,7 +43,8 @@ TEST(PathKeyTest, FoldsAsciiCaseAndSlashesOnly) {
       {"C:\\A", 2090096178u},
       {"\xC4", 177513},  // 5381 * 33 - 60: the byte counts as signed
   };
-  for (const Case& c : cases) EXPECT_EQ(PathKey(String(c.path)), c.key) << c.path;
+  for (const Case& c : cases)
+    EXPECT_EQ(PathKey(String(c.path)), c.key) << c.path;
   EXPECT_NE(PathKey(String("x\xC4")), PathKey(String("x\xE4")));
   EXPECT_NE(PathKey(String("a//b")), PathKey(String("a/b")));
   EXPECT_EQ(PathKey(String("[@]")), PathKey(String("[@]").ToLower()));
@@ -52,7 +54,8 @@ TEST(MotherRandomTest, PublishedVectors) {
   auto rows = Rows(kMotherOutputVectors);
   ASSERT_GE(rows.size(), 4u);
   for (const auto& row : rows) {
-    MotherRandom random(static_cast<uint32_t>(strtoul(row[0].c_str(), nullptr, 10)));
+    MotherRandom random(
+        static_cast<uint32_t>(strtoul(row[0].c_str(), nullptr, 10)));
     std::istringstream outputs(row[1]);
     std::string hex;
     int n = 0;
@@ -80,9 +83,11 @@ TEST(ScrambleTest, PublishedVectors) {
   for (const auto& row : rows) {
     std::string plain = Unhex(row[1]), want = Unhex(row[2]);
     std::string bytes = plain;
-    Scramble(Path(Unhex(row[0])), &bytes[0], static_cast<int32_t>(bytes.size()));
+    Scramble(Path(Unhex(row[0])), &bytes[0],
+             static_cast<int32_t>(bytes.size()));
     EXPECT_EQ(bytes, want) << row[0] << " " << plain.size() << " bytes";
-    Scramble(Path(Unhex(row[0])), &bytes[0], static_cast<int32_t>(bytes.size()));
+    Scramble(Path(Unhex(row[0])), &bytes[0],
+             static_cast<int32_t>(bytes.size()));
     EXPECT_EQ(bytes, plain) << "scrambling twice restores the plain bytes";
   }
 }
@@ -100,7 +105,8 @@ TEST(ScrambleTest, KeystreamLayout) {
 TEST(ScrambleTest, PrefixesAndEquivalentPaths) {
   std::string plain = "a plain content of some length";
   std::string whole = plain;
-  Scramble(String("C:\\Data\\F.dat"), &whole[0], static_cast<int32_t>(whole.size()));
+  Scramble(String("C:\\Data\\F.dat"), &whole[0],
+           static_cast<int32_t>(whole.size()));
   for (size_t n = 0; n <= plain.size(); ++n) {
     std::string part = plain.substr(0, n);
     Scramble(String("c:/data/f.DAT"), &part[0], static_cast<int32_t>(n));
@@ -125,12 +131,14 @@ TEST(ScrambleTest, AllocatesNothing) {
   env.fail_malloc_from = 0;  // any allocation would fail
   Scramble(path, bytes.data(), 4096);
   Scramble(path, bytes.data(), static_cast<int32_t>(bytes.size()));
-  ScrambleAt(path, bytes.data(), static_cast<int32_t>(bytes.size()), uint64_t{1} << 40);
+  ScrambleAt(path, bytes.data(), static_cast<int32_t>(bytes.size()),
+             uint64_t{1} << 40);
   EXPECT_EQ(env.peak_heap_bytes, 0u);
 }
 
 // count bytes of the keystream of path from byte offset from, by stepping.
-std::vector<unsigned char> KeystreamOf(const String& path, uint64_t from, size_t count) {
+std::vector<unsigned char> KeystreamOf(const String& path, uint64_t from,
+                                       size_t count) {
   const std::string bytes = reference::Scramble(
       std::string(path.data, static_cast<size_t>(path.length)),
       std::string(count, '\0'), from);
@@ -141,7 +149,8 @@ std::vector<unsigned char> KeystreamOf(const String& path, uint64_t from, size_t
 // differ.
 std::vector<unsigned char> Plain(size_t count) {
   std::vector<unsigned char> bytes(count);
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
+  for (size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<unsigned char>(i * 131 + 7);
   return bytes;
 }
 
@@ -166,18 +175,21 @@ TEST(ScrambleAtTest, EveryLengthToFourKibibytes) {
   const size_t kLongest = 4096;
   std::vector<unsigned char> plain = Plain(kLongest);
   for (uint64_t offset = 0; offset < 8; ++offset) {
-    std::vector<unsigned char> want = Xor(plain, KeystreamOf(path, offset, kLongest));
+    std::vector<unsigned char> want =
+        Xor(plain, KeystreamOf(path, offset, kLongest));
     size_t longest = offset == 0 || offset == 5 ? kLongest : 300;
     for (size_t count = 0; count <= longest; ++count) {
       std::vector<unsigned char> bytes(plain.begin(), plain.begin() + count);
-      ScrambleAt(path, reinterpret_cast<char*>(bytes.data()), static_cast<int32_t>(count),
-                 offset);
+      ScrambleAt(path, reinterpret_cast<char*>(bytes.data()),
+                 static_cast<int32_t>(count), offset);
       ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), want.begin()))
           << count << " bytes at " << offset;
       if (offset != 0) continue;
       bytes.assign(plain.begin(), plain.begin() + count);
-      Scramble(path, reinterpret_cast<char*>(bytes.data()), static_cast<int32_t>(count));
-      ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), want.begin())) << count << " bytes";
+      Scramble(path, reinterpret_cast<char*>(bytes.data()),
+               static_cast<int32_t>(count));
+      ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), want.begin()))
+          << count << " bytes";
     }
   }
 }
@@ -191,7 +203,8 @@ TEST(ScrambleAtTest, RandomOffsetsAndLengthsToSixtyFourMebibytes) {
     size_t count = static_cast<size_t>(draw() % (size_t{1} << (6 + 4 * i)));
     if (i == 5) count = (size_t{64} << 20) - static_cast<size_t>(draw() % 64);
     std::vector<unsigned char> zeros(count, 0);
-    EXPECT_TRUE(ScrambledAt(path, offset, zeros) == KeystreamOf(path, offset, count))
+    EXPECT_TRUE(ScrambledAt(path, offset, zeros) ==
+                KeystreamOf(path, offset, count))
         << count << " bytes at " << offset;
   }
 }
@@ -209,12 +222,15 @@ TEST(ScrambleAtTest, PublishedJumpVectors) {
     std::string hex;
     while (outputs >> hex) {
       uint32_t a = static_cast<uint32_t>(strtoul(hex.c_str(), nullptr, 16));
-      for (int j = 0; j < 4; ++j) keystream.push_back(static_cast<unsigned char>(a >> (8 * j)));
+      for (int j = 0; j < 4; ++j)
+        keystream.push_back(static_cast<unsigned char>(a >> (8 * j)));
     }
     for (size_t skip = 0; skip < keystream.size(); ++skip) {
-      std::vector<unsigned char> tail(keystream.begin() + skip, keystream.end());
+      std::vector<unsigned char> tail(keystream.begin() + skip,
+                                      keystream.end());
       std::vector<unsigned char> plain = Plain(tail.size());
-      EXPECT_TRUE(ScrambledAt(String(""), 4 * (k - 1) + skip, plain) == Xor(plain, tail))
+      EXPECT_TRUE(ScrambledAt(String(""), 4 * (k - 1) + skip, plain) ==
+                  Xor(plain, tail))
           << "output " << k << " byte " << skip;
     }
   }
@@ -230,10 +246,12 @@ TEST(ScrambleAtTest, PiecesJoinAtFarOffsets) {
     std::vector<unsigned char> plain = Plain(1 << 20);
     std::vector<unsigned char> whole = ScrambledAt(path, offset, plain);
     for (size_t cut : {size_t{1}, size_t{4099}, size_t{500000}}) {
-      std::vector<unsigned char> first =
-          ScrambledAt(path, offset, std::vector<unsigned char>(plain.begin(), plain.begin() + cut));
-      std::vector<unsigned char> second =
-          ScrambledAt(path, offset + cut, std::vector<unsigned char>(plain.begin() + cut, plain.end()));
+      std::vector<unsigned char> first = ScrambledAt(
+          path, offset,
+          std::vector<unsigned char>(plain.begin(), plain.begin() + cut));
+      std::vector<unsigned char> second = ScrambledAt(
+          path, offset + cut,
+          std::vector<unsigned char>(plain.begin() + cut, plain.end()));
       first.insert(first.end(), second.begin(), second.end());
       EXPECT_TRUE(first == whole) << "offset " << offset << " cut " << cut;
     }
@@ -249,9 +267,15 @@ TEST(StretchCursorTest, PiecesSideBySideGiveTheWholeAndLeaveTheSource) {
   struct Case {
     int32_t size, shortest, piece;
   } cases[] = {
-      {1, 1, 16},          {7, 1, 16},          {8191, 1, 4096},
-      {8192, 1, 16},       {8192, 8192, 4096},  {8259, 1, 1024},
-      {200003, 1, 4096},   {200003, 60000, 4096}, {1 << 20, 4096, 65536},
+      {1, 1, 16},
+      {7, 1, 16},
+      {8191, 1, 4096},
+      {8192, 1, 16},
+      {8192, 8192, 4096},
+      {8259, 1, 1024},
+      {200003, 1, 4096},
+      {200003, 60000, 4096},
+      {1 << 20, 4096, 65536},
   };
   const int best = BestVectorKind();
   for (int kind = kNoVector; kind <= best; ++kind) {
@@ -274,7 +298,8 @@ TEST(StretchCursorTest, PiecesSideBySideGiveTheWholeAndLeaveTheSource) {
         cursor.Copy(file.data(), window.data(), stride, piece);
         for (int k = 0; k < count; ++k) {
           const char* w = window.data() + static_cast<size_t>(k) * stride;
-          memcpy(got.data() + static_cast<size_t>(k) * stretch + done, w, static_cast<size_t>(piece));
+          memcpy(got.data() + static_cast<size_t>(k) * stretch + done, w,
+                 static_cast<size_t>(piece));
           EXPECT_EQ(w[piece], '#') << "a byte past the piece was written";
         }
         done += piece;
@@ -285,7 +310,8 @@ TEST(StretchCursorTest, PiecesSideBySideGiveTheWholeAndLeaveTheSource) {
       std::copy(rest.begin(), rest.end() - 1, got.begin() + (c.size - tail));
       EXPECT_TRUE(got == ScrambledAt(path, 0, plain))
           << c.size << " bytes, " << count << " stretches of " << stretch;
-      EXPECT_TRUE(std::vector<unsigned char>(file.begin(), file.end()) == plain);
+      EXPECT_TRUE(std::vector<unsigned char>(file.begin(), file.end()) ==
+                  plain);
     }
   }
   g_bestVectorKind = best;

@@ -31,7 +31,8 @@ inline std::string Unhex(const std::string& hex) {
   std::string bytes;
   if (hex == "-") return bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<char>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    bytes.push_back(
+        static_cast<char>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
   }
   return bytes;
 }

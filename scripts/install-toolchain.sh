@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the builds and test tiers need on Debian 12: the native
 # toolchain with GoogleTest, clang with libFuzzer, the i686 and x86-64
-# mingw-w64 cross compilers, wine with both halves, makensis, and the
-# locales whose code pages the tests run under. Quiet and quick when
-# everything is there.
+# mingw-w64 cross compilers, wine with both halves, makensis, clang-format
+# 14 for the layout check, and the locales whose code pages the tests run
+# under. Quiet and quick when everything is there.
 # Wine's preloaders reserve the address ranges Windows fixes before any
 # Linux library is mapped; without them a library placed at random now and
 # then takes the shared user data's page, and wine exits 1 before the
@@ -17,7 +17,7 @@ packages=(
   binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 wine32-preloader:i386 wine64-preloader
   nsis zip unzip locales
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
 )
 
 SUDO=""

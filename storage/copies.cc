@@ -55,8 +55,7 @@ bool Copies::Name(const FilePath& target) {
   const size_t capacity = kCopyPathCapacity;
   return target.text() != nullptr && CopiesFit(target.text()) &&
          partial.Suffixed(target, kPartialSuffix, partial_text_, capacity) &&
-         complete.Suffixed(target, kCompleteSuffix, complete_text_,
-                           capacity) &&
+         complete.Suffixed(target, kCompleteSuffix, complete_text_, capacity) &&
          old.Suffixed(target, kOldSuffix, old_text_, capacity);
 }
 

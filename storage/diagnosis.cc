@@ -12,8 +12,7 @@ namespace zivra {
 namespace {
 
 // What stands in the way of the file at path, its lock held.
-Obstacle LookUnderLock(const FilePath& file, int64_t size,
-                       const String& text) {
+Obstacle LookUnderLock(const FilePath& file, int64_t size, const String& text) {
   switch (g_env->LookAtFile(file)) {
     case kNoFailure:
     case kFailNotFound:  // gone meanwhile: nothing of it stands in the way

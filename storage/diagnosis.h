@@ -25,10 +25,10 @@ enum Obstacle {
   kPathNotFile,      // a device, a pipe: no regular file
   kPathDenied,
   kPathReadOnly,
-  kPathInUse,        // held open by another program
-  kPathLocked,       // another installer's command has the file's lock
-  kPathNotText,      // the content is no text under this path text
-  kPathDiskFull,     // too little free space for the new content
+  kPathInUse,     // held open by another program
+  kPathLocked,    // another installer's command has the file's lock
+  kPathNotText,   // the content is no text under this path text
+  kPathDiskFull,  // too little free space for the new content
   kLookNoMemory,
 };
 

@@ -63,16 +63,16 @@ SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
   // The two sets, then the first n - 1 bytes of each stretch, and the
   // padding that lets the search of the last window read past its end, as
   // it reads past the others' into the next.
-  size_t bytes = 2 * set + static_cast<size_t>(count) * (n - 1) +
-                 FindPadding(n) + 31;
+  size_t bytes =
+      2 * set + static_cast<size_t>(count) * (n - 1) + FindPadding(n) + 31;
   char* block = static_cast<char*>(g_env->Malloc(bytes));
   if (block == nullptr) return kSearchNoMemory;
   char* windows = block + (-reinterpret_cast<uintptr_t>(block) & 31);
   char* heads = windows + 2 * set;
 
   Stretch state[kMaxLanes] = {};
-  char* into = windows;           // the set that the next piece goes to
-  char* before = windows + set;   // the set of the piece before, to search
+  char* into = windows;          // the set that the next piece goes to
+  char* before = windows + set;  // the set of the piece before, to search
   int32_t before_piece = 0;
   // Before the content, as if an empty piece: bytes that are neither a NUL
   // nor the needle's first.
@@ -102,7 +102,8 @@ SearchOutcome FindInScrambled(const String& key_text, const char* scrambled,
     if (piece == 0) break;
     for (int k = 0; k < count; ++k) {
       char* window = into + k * room;
-      memcpy(window, before + k * room + before_piece, static_cast<size_t>(lead));
+      memcpy(window, before + k * room + before_piece,
+             static_cast<size_t>(lead));
       if (done < n - 1) {
         int32_t take = n - 1 - done < piece ? n - 1 - done : piece;
         memcpy(heads + static_cast<size_t>(k) * (n - 1) + done, window + lead,

@@ -28,17 +28,20 @@ std::string Keystream(int32_t size) {
 // String::Find's answer over the whole content, up to its first NUL.
 bool Present(const std::string& plain, const std::string& needle) {
   const void* nul = memchr(plain.data(), 0, plain.size());
-  size_t length = nul != nullptr
-                      ? static_cast<size_t>(static_cast<const char*>(nul) - plain.data())
-                      : plain.size();
+  size_t length =
+      nul != nullptr
+          ? static_cast<size_t>(static_cast<const char*>(nul) - plain.data())
+          : plain.size();
   if (needle.empty()) return length > 0;
-  return std::string_view(plain.data(), length).find(needle) != std::string_view::npos;
+  return std::string_view(plain.data(), length).find(needle) !=
+         std::string_view::npos;
 }
 
 // The scrambled form of plain, given the scrambled form of base, a content
 // of the same size that differs from plain only in [from, to) and at nul.
 std::string Patched(std::string scrambled, const std::string& base,
-                    const std::string& plain, size_t from, size_t to, int32_t nul) {
+                    const std::string& plain, size_t from, size_t to,
+                    int32_t nul) {
   for (size_t i = from; i < to; ++i) scrambled[i] ^= base[i] ^ plain[i];
   if (nul >= 0) {
     size_t i = static_cast<size_t>(nul);
@@ -49,11 +52,12 @@ std::string Patched(std::string scrambled, const std::string& base,
 
 // Runs the search over the scrambled bytes, and checks that it leaves them
 // as they are.
-SearchOutcome SearchScrambled(std::string scrambled, const std::string& needle) {
+SearchOutcome SearchScrambled(std::string scrambled,
+                              const std::string& needle) {
   const std::string before = scrambled;
-  SearchOutcome outcome =
-      FindInScrambled(String(kKey), scrambled.data(),
-                      static_cast<int32_t>(scrambled.size()), String(needle.c_str()));
+  SearchOutcome outcome = FindInScrambled(
+      String(kKey), scrambled.data(), static_cast<int32_t>(scrambled.size()),
+      String(needle.c_str()));
   EXPECT_EQ(scrambled, before) << "the search changed the file's bytes";
   return outcome;
 }
@@ -84,7 +88,8 @@ TEST(FindInScrambledTest, AcrossStretchesAndPieces) {
         const std::string keystream = Keystream(size);
         const std::string base(static_cast<size_t>(size), 'x');
         std::string base_scrambled = base;
-        for (size_t i = 0; i < base.size(); ++i) base_scrambled[i] ^= keystream[i];
+        for (size_t i = 0; i < base.size(); ++i)
+          base_scrambled[i] ^= keystream[i];
         StretchCursor layout(String(kKey), size, n);
         const int32_t stretch = layout.stretch_bytes();
         // Places where the search's parts meet, and places half a piece
@@ -105,17 +110,19 @@ TEST(FindInScrambledTest, AcrossStretchesAndPieces) {
             // needle; once a border, one in the first stretch and one near
             // the end.
             for (int32_t nul : {-1, border - 1, at + n, 7, size - 2}) {
-              if (nul >= size || ((nul == 7 || nul == size - 2) && d != 0)) continue;
+              if (nul >= size || ((nul == 7 || nul == size - 2) && d != 0))
+                continue;
               std::string plain = base;
               plain.replace(static_cast<size_t>(at), needle.size(), needle);
               if (nul >= 0) plain[static_cast<size_t>(nul)] = '\0';
-              SearchOutcome want = Present(plain, needle) ? kTextFound : kTextAbsent;
+              SearchOutcome want =
+                  Present(plain, needle) ? kTextFound : kTextAbsent;
               std::string scrambled =
                   Patched(base_scrambled, base, plain, static_cast<size_t>(at),
                           static_cast<size_t>(at + n), nul);
               ASSERT_EQ(SearchScrambled(scrambled, needle), want)
-                  << "kind " << kind << ", " << size << " bytes, a needle of " << n
-                  << " at " << at << ", NUL at " << nul;
+                  << "kind " << kind << ", " << size << " bytes, a needle of "
+                  << n << " at " << at << ", NUL at " << nul;
             }
           }
         }

@@ -62,8 +62,8 @@ bool LoadWithRoom(const FilePath& file, int32_t room, char** data,
   size_t wanted = static_cast<size_t>(*size);
   // One byte more than the content and the room, so that a String can take
   // the buffer over for its NUL without copying the content.
-  char* buffer = static_cast<char*>(
-      g_env->Malloc(wanted + static_cast<size_t>(room) + 1));
+  char* buffer =
+      static_cast<char*>(g_env->Malloc(wanted + static_cast<size_t>(room) + 1));
   size_t got = buffer != nullptr ? g_env->Read(opened, buffer, wanted) : 0;
   bool closed = g_env->Close(opened);
   if (buffer != nullptr && closed && got == wanted) {

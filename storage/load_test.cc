@@ -87,7 +87,8 @@ TEST_F(LoadTest, FailuresAndTheirSizes) {
     EXPECT_FALSE(Load(c.name)) << c.what;
     EXPECT_EQ(size_, c.size) << c.what;
   }
-  EXPECT_EQ(folder_.Read("f.dat"), "content") << "the loader never changes the file";
+  EXPECT_EQ(folder_.Read("f.dat"), "content")
+      << "the loader never changes the file";
 }
 
 // Only a regular disk file is read: a device, a pipe or a folder is

@@ -30,16 +30,15 @@ struct Mode {
   const char* name;
   bool two_step;
   FakeEnv::ReplaceFault fault;
-  int fail_rename_at;        // a rename the command makes fails
-  bool FakeEnv::*failure;    // a step that fails, or null
-  bool stops;                // also stopped after every step
+  int fail_rename_at;      // a rename the command makes fails
+  bool FakeEnv::*failure;  // a step that fails, or null
+  bool stops;              // also stopped after every step
 };
 
 const Mode kModes[] = {
     {"rename", false, FakeEnv::kReplaceWorks, 0, nullptr, true},
     {"two-step", true, FakeEnv::kReplaceWorks, 0, nullptr, true},
-    {"replace keeps both", false, FakeEnv::kReplaceKeepsBoth, 0, nullptr,
-     true},
+    {"replace keeps both", false, FakeEnv::kReplaceKeepsBoth, 0, nullptr, true},
     {"replace loses the target", false, FakeEnv::kReplaceLosesTarget, 0,
      nullptr, true},
     {"replace loses the target, no way back", false,
@@ -54,8 +53,8 @@ const Mode kModes[] = {
      false},
     {"close fails", false, FakeEnv::kReplaceWorks, 0, &FakeEnv::fail_close,
      false},
-    {"replace fails", false, FakeEnv::kReplaceWorks, 0,
-     &FakeEnv::fail_replace, false},
+    {"replace fails", false, FakeEnv::kReplaceWorks, 0, &FakeEnv::fail_replace,
+     false},
     {"lock times out", false, FakeEnv::kReplaceWorks, 0,
      &FakeEnv::lock_times_out, false},
 };
@@ -86,7 +85,8 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
   std::string View(const Files& files) const {
     for (const char* suffix : {"", ".zvrnew", ".zvrold"}) {
       auto it = files.find(std::string(kTarget) + suffix);
-      if (it != files.end()) return ScrambledFolder::Scrambled(Path(), it->second);
+      if (it != files.end())
+        return ScrambledFolder::Scrambled(Path(), it->second);
     }
     return kMissing;
   }
@@ -191,7 +191,8 @@ class NestedStopTest : public ::testing::TestWithParam<Command> {
 
 std::string Names(const Files& files) {
   std::string names;
-  for (const auto& file : files) names += (names.empty() ? "" : " ") + file.first;
+  for (const auto& file : files)
+    names += (names.empty() ? "" : " ") + file.first;
   return names.empty() ? "(none)" : names;
 }
 
@@ -220,12 +221,10 @@ TEST_P(NestedStopTest, LaterCommandLeavesTheViewBeforeItOrItsOwn) {
         bool stopped = stop > 0 && steps >= stop;
         const Files left = folder_.Snapshot();
         const std::string now = View(left);
-        std::string where = std::string(kCommandNames[command]) + " over [" +
-                            Names(first) + "] holding \"" + before + "\", " +
-                            mode.name +
-                            (stopped ? ", stopped after step " +
-                                           std::to_string(stop)
-                                     : "");
+        std::string where =
+            std::string(kCommandNames[command]) + " over [" + Names(first) +
+            "] holding \"" + before + "\", " + mode.name +
+            (stopped ? ", stopped after step " + std::to_string(stop) : "");
         ++checked;
         if (stopped || (!ok && MayLeaveItsOwn(mode))) {
           EXPECT_TRUE(now == before || now == own)
@@ -238,8 +237,7 @@ TEST_P(NestedStopTest, LaterCommandLeavesTheViewBeforeItOrItsOwn) {
         } else {
           EXPECT_EQ(now, before) << where;
         }
-        std::string outcome =
-            stopped ? "stopped" : ok ? "succeeded" : "failed";
+        std::string outcome = stopped ? "stopped" : ok ? "succeeded" : "failed";
         table[Names(first) + " \"" + before + "\" | " + outcome + " -> " +
               (now == before ? "before" : "own")]++;
 
@@ -272,7 +270,7 @@ TEST_P(NestedStopTest, LaterCommandLeavesTheViewBeforeItOrItsOwn) {
 }
 
 std::string CommandName(const ::testing::TestParamInfo<Command>& info) {
-  const char* const names[] = {"Write",      "Append",    "Add",
+  const char* const names[] = {"Write",       "Append",    "Add",
                                "RemoveEntry", "RemoveAll", "Read"};
   return names[info.param];
 }

@@ -25,11 +25,16 @@ constexpr uint32_t Slot(uint32_t name) { return name * 13945u >> 29; }
 // bit 24 set; no name matches an empty slot.
 const uint32_t kDigit = 1u << 24, kEmpty = ~0u;
 const uint32_t kReserved[8] = {
-    Word('n', 'u', 'l'), kEmpty, Word('c', 'o', 'm') | kDigit, Word('c', 'o', 'n'),
-    Word('p', 'r', 'n'), Word('a', 'u', 'x'), Word('l', 'p', 't') | kDigit, kEmpty};
-static_assert(Slot(Word('n', 'u', 'l')) == 0 && Slot(Word('c', 'o', 'm')) == 2 &&
-                  Slot(Word('c', 'o', 'n')) == 3 && Slot(Word('p', 'r', 'n')) == 4 &&
-                  Slot(Word('a', 'u', 'x')) == 5 && Slot(Word('l', 'p', 't')) == 6,
+    Word('n', 'u', 'l'),          kEmpty,
+    Word('c', 'o', 'm') | kDigit, Word('c', 'o', 'n'),
+    Word('p', 'r', 'n'),          Word('a', 'u', 'x'),
+    Word('l', 'p', 't') | kDigit, kEmpty};
+static_assert(Slot(Word('n', 'u', 'l')) == 0 &&
+                  Slot(Word('c', 'o', 'm')) == 2 &&
+                  Slot(Word('c', 'o', 'n')) == 3 &&
+                  Slot(Word('p', 'r', 'n')) == 4 &&
+                  Slot(Word('a', 'u', 'x')) == 5 &&
+                  Slot(Word('l', 'p', 't')) == 6,
               "each reserved name stands in its slot");
 
 }  // namespace

@@ -13,32 +13,32 @@ TEST(PathRulesTest, DeviceNamesInAnyComponent) {
       {"C:\\x\\CON\\f.dat", true},
       {"C:\\x\\con", true},
       {"C:/x/Con/f.dat", true},
-      {"C:\\x\\aux.txt\\f.dat", true},   // with an extension
+      {"C:\\x\\aux.txt\\f.dat", true},  // with an extension
       {"C:\\x\\nul.tar.gz", true},
-      {"C:\\x\\PRN.", true},             // trailing dots
+      {"C:\\x\\PRN.", true},  // trailing dots
       {"C:\\x\\prn...", true},
-      {"C:\\x\\NUL  ", true},            // trailing spaces
-      {"C:\\x\\nul .txt", true},         // spaces before the extension
+      {"C:\\x\\NUL  ", true},     // trailing spaces
+      {"C:\\x\\nul .txt", true},  // spaces before the extension
       {"C:\\x\\COM1", true},
       {"C:\\x\\com9\\f.dat", true},
       {"C:\\x\\LPT1", true},
       {"C:\\x\\lpt9.log", true},
-      {"C:\\x\\COM1:", true},            // before a colon
-      {"CON", true},                     // alone
-      {"aux\\f.dat", true},              // the first of a relative path
+      {"C:\\x\\COM1:", true},  // before a colon
+      {"CON", true},           // alone
+      {"aux\\f.dat", true},    // the first of a relative path
       {"\\\\server\\share\\PRN\\f", true},
-      {"\\\\.\\COM1", true},             // the device namespace names one too
+      {"\\\\.\\COM1", true},  // the device namespace names one too
       {"C:\\x\\f.dat", false},
-      {"C:\\x\\COM0", false},            // only 1 to 9
+      {"C:\\x\\COM0", false},  // only 1 to 9
       {"C:\\x\\LPT", false},
       {"C:\\x\\COM10", false},
       {"C:\\x\\CONSOLE\\f.dat", false},  // longer names are names
       {"C:\\x\\xcon", false},
-      {"C:\\x\\ con", false},            // a leading space is part of it
+      {"C:\\x\\ con", false},  // a leading space is part of it
       {"C:\\x\\co.n", false},
       {"C:\\x\\.con", false},
       {"C:\\x\\con_1", false},
-      {"C:\\x\\f.con", false},           // an extension named so
+      {"C:\\x\\f.con", false},  // an extension named so
       {"C:", false},
       {"", false},
       {"\\\\?\\C:\\x\\CON\\f.dat", false},  // taken literally
@@ -65,9 +65,9 @@ TEST(PathRulesTest, NamesThatWindowsOpensAsAnother) {
       {"editions.dat.", true},
       {"C:\\w\\editions.dat", false},
       {"C:\\Zivra Inc.\\editions.dat", false},
-      {"C:\\w:x\\editions.dat", false},   // a folder's colon
-      {"C:editions.dat", false},            // drive-relative
-      {"C:\\w\\", false},                  // no file name
+      {"C:\\w:x\\editions.dat", false},  // a folder's colon
+      {"C:editions.dat", false},         // drive-relative
+      {"C:\\w\\", false},                // no file name
       {"C:", false},
       {"", false},
       {"\\\\?\\C:\\w\\editions.dat.", false},  // taken literally

@@ -51,7 +51,8 @@ TEST_F(RecoveryTest, VanishedFileIsPutBackByEveryCommand) {
   };
   for (const Case& c : cases) {
     folder_.Empty();
-    folder_.Put("f.dat.zvrnew", ScrambledFolder::Scrambled(Path(), "Pro Studio"));
+    folder_.Put("f.dat.zvrnew",
+                ScrambledFolder::Scrambled(Path(), "Pro Studio"));
     FakeEnv env;
     std::string command = c.command;
     if (command == "append") {

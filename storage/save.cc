@@ -61,8 +61,7 @@ bool WalkFolders(char* bytes, int32_t length, bool literal, FolderVisit visit,
     if (quoted) ++read;
     int32_t start = end;
     bool colon = false;
-    while (read < length &&
-           bytes[read] != (quoted ? '"' : kSeparator)) {
+    while (read < length && bytes[read] != (quoted ? '"' : kSeparator)) {
       char byte = bytes[read++];
       colon = colon || byte == ':';
       bytes[end++] = byte == kSeparator ? '\\' : byte;
@@ -172,8 +171,7 @@ bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length) {
   bool written = g_env->Write(file, bytes, wanted) == wanted;
   bool synced = written && g_env->Sync(file);
   bool closed = g_env->Close(file);
-  if (!synced || !closed ||
-      !g_env->Rename(copies.partial, copies.complete)) {
+  if (!synced || !closed || !g_env->Rename(copies.partial, copies.complete)) {
     g_env->Remove(copies.partial);
     return false;
   }

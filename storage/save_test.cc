@@ -49,12 +49,15 @@ TEST(SaveFoldersTest, RequestedFolders) {
       {"\\\\server\\share\\d\\f.dat",
        V{"\\\\server\\", "\\\\server\\share\\", "\\\\server\\share\\d\\"}},
       // A control byte is a name's byte like any other, 0x01 included.
-      {"w\\\x01" "b\\f.dat", V{"w\\", "w\\\x01" "b\\"}},
+      {"w\\\x01"
+       "b\\f.dat",
+       V{"w\\",
+         "w\\\x01"
+         "b\\"}},
       {"w/\x01/f.dat", V{"w\\", "w\\\x01\\"}},
       // Given with \\?\, a path is taken as it is: only backslashes cut it,
       // and the prefix is no folder.
-      {"\\\\?\\C:\\t\\lpf\\f.dat",
-       V{"\\\\?\\C:\\t\\", "\\\\?\\C:\\t\\lpf\\"}},
+      {"\\\\?\\C:\\t\\lpf\\f.dat", V{"\\\\?\\C:\\t\\", "\\\\?\\C:\\t\\lpf\\"}},
       {"\\\\?\\C:/t/lpf/f.dat", V{}},
       {"\\\\?\\C:\\t/u\\f.dat", V{"\\\\?\\C:\\t/u\\"}},
       {"\\\\?\\UNC\\server\\share\\f.dat",
@@ -84,7 +87,8 @@ bool TokenizedFolders(const std::string& path, V* folders, std::string* own) {
   Array<String> components(1, 1);
   Tokenize(components, working, '\\', true, '"');
   std::string folder;
-  for (size_t i = 0; i < 2 && i < slashed.size() && slashed[i] == '\\'; ++i) folder += '\\';
+  for (size_t i = 0; i < 2 && i < slashed.size() && slashed[i] == '\\'; ++i)
+    folder += '\\';
   int32_t last = components.Count() - 1;
   for (int32_t i = 0; i < last; ++i) {
     std::string component = components.At(i).data;
@@ -109,7 +113,8 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     FakeEnv env;
     env.make_folders = false;
     // A folder that is there already, such as the root, needs no requests.
-    if (!own.empty() && env.StatusOf(FilePath(own.c_str()), nullptr) == kFolder) want.clear();
+    if (!own.empty() && env.StatusOf(FilePath(own.c_str()), nullptr) == kFolder)
+      want.clear();
     EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
@@ -119,7 +124,8 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
 TEST(SaveFoldersTest, TrailBytesThatEqualABackslashDoNotCut) {
   // Code page 932: ソフト is 83 5C 83 74 83 67 and 表示 is 95 5C 8E A6, so
   // both folder names hold the byte of a backslash.
-  const std::string soft = "\x83\x5c\x83\x74\x83\x67", hyouji = "\x95\x5c\x8e\xa6";
+  const std::string soft = "\x83\x5c\x83\x74\x83\x67",
+                    hyouji = "\x95\x5c\x8e\xa6";
   struct Case {
     std::string path;
     V folders;
@@ -157,7 +163,8 @@ TEST_F(SaveTest, WritesExactlyTheBytesAndMakesFolders) {
   EXPECT_TRUE(Save("a/b/c/f.dat", bytes));
   EXPECT_EQ(folder_.Read("a/b/c/f.dat"), bytes);
   EXPECT_TRUE(Save("a\\b\\c\\f.dat", "x"));  // folders exist: still fine
-  EXPECT_EQ(folder_.Read("a/b/c/f.dat"), "x") << "a shorter content replaces all";
+  EXPECT_EQ(folder_.Read("a/b/c/f.dat"), "x")
+      << "a shorter content replaces all";
   EXPECT_EQ(folder_.List(), (V{"a", "a/b", "a/b/c", "a/b/c/f.dat"}));
 }
 
@@ -318,14 +325,14 @@ TEST_F(SaveTest, EachWayAReplaceFails) {
     FakeEnv::ReplaceFault fault;
     int fail_rename_at;  // the save's renames: the new copy's, then the old's
     bool saved;
-    V left;             // what the folder holds after the save
-    std::string next;   // what the next load reads
+    V left;            // what the folder holds after the save
+    std::string next;  // what the next load reads
   } cases[] = {
       {"both kept", FakeEnv::kReplaceKeepsBoth, 0, false, V{"f.dat"}, "old"},
       {"old file lost, put back", FakeEnv::kReplaceLosesTarget, 0, false,
        V{"f.dat"}, "old"},
-      {"old file lost, cannot go back", FakeEnv::kReplaceLosesTarget, 2,
-       false, V{"f.dat.zvrnew", "f.dat.zvrold"}, "new"},
+      {"old file lost, cannot go back", FakeEnv::kReplaceLosesTarget, 2, false,
+       V{"f.dat.zvrnew", "f.dat.zvrold"}, "new"},
       {"moved, yet failed", FakeEnv::kReplaceFailsAfterMove, 0, true,
        V{"f.dat"}, "new"},
   };
@@ -392,7 +399,7 @@ HANDLE g_held = INVALID_HANDLE_VALUE;
 TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
   folder_.Put("f.dat", "old");
   SetReplaceFileForTests([](const wchar_t* target, const wchar_t* from,
-                        const wchar_t* backup) -> unsigned long {
+                            const wchar_t* backup) -> unsigned long {
     g_held = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ, NULL,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     MoveFileW(target, backup);
@@ -416,8 +423,8 @@ TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
 }
 
 TEST_F(SaveTest, ReplacedFileKeepsItsAttributes) {
-  const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                      FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
   for (DWORD set : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
                     FILE_ATTRIBUTE_ARCHIVE}) {
@@ -490,7 +497,7 @@ TEST_F(SaveTest, OwnerAndGroupKeptAsRoot) {
 TEST_F(SaveTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   struct Case {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> links;  // name, points to
+    std::vector<std::pair<std::string, std::string> > links;  // name, points to
   } cases[] = {
       {"relative", {{"l.dat", "real/f.dat"}}},
       {"absolute", {{"l.dat", "@real/f.dat"}}},

@@ -53,10 +53,11 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
   return lock.held() && System::SaveInFolders(file, text, length);
 }
 
-bool ReadScrambledFile(const String& key_text, const char* path,
-                       String* plain, bool* missing) {
+bool ReadScrambledFile(const String& key_text, const char* path, String* plain,
+                       bool* missing) {
   *missing = false;
-  if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path)) return false;
+  if (!key_text.Valid() || !plain->Valid() || RefusedAsDevice(path))
+    return false;
   {
     FilePath file(path);
     ScopedFileLock lock(file);
@@ -142,8 +143,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
 
 AppendOutcome AppendScrambledFile(const String& key_text, const char* path,
                                   const String& text, int code_page) {
-  return AppendScrambledUnless(key_text, path, text, SearchAnywhere,
-                               code_page);
+  return AppendScrambledUnless(key_text, path, text, SearchAnywhere, code_page);
 }
 
 }  // namespace zivra

@@ -83,11 +83,11 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
 bool LoadScrambled(const FilePath& path, String* scrambled, bool* missing);
 
 // The plain content of the file: true with *plain set when the file was
-// read whole, text or not (CheckText tells); *missing tells a missing file from an unreadable or locked
-// one. Out of memory (an invalid key_text or *plain included) gives false
-// and *missing false.
-bool ReadScrambledFile(const String& key_text, const char* path,
-                       String* plain, bool* missing);
+// read whole, text or not (CheckText tells); *missing tells a missing file from
+// an unreadable or locked one. Out of memory (an invalid key_text or *plain
+// included) gives false and *missing false.
+bool ReadScrambledFile(const String& key_text, const char* path, String* plain,
+                       bool* missing);
 
 }  // namespace zivra
 

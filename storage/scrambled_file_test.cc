@@ -73,9 +73,15 @@ TEST_F(ScrambledFileTest, EveryPathReleasesTheLock) {
     std::string plain;
     bool missing;
     switch (c.op) {
-      case 0: Write(c.name, "text"); break;
-      case 1: Append(c.name, "text"); break;
-      case 2: Read(c.name, &plain, &missing); break;
+      case 0:
+        Write(c.name, "text");
+        break;
+      case 1:
+        Append(c.name, "text");
+        break;
+      case 2:
+        Read(c.name, &plain, &missing);
+        break;
     }
     EXPECT_EQ(env.locks_taken, V{Path(c.name)}) << c.what;
     EXPECT_EQ(env.lock_wait_ms, kFileLockWaitMs) << c.what;
@@ -101,8 +107,8 @@ TEST_F(ScrambledFileTest, DeviceNamesAreRefusedBeforeAnything) {
   for (const char* name : names) {
     FakeEnv env;
     std::string text = "text";
-    EXPECT_FALSE(WriteScrambledFile(String(Path(name).c_str()), Path(name).c_str(),
-                                    &text[0], 4))
+    EXPECT_FALSE(WriteScrambledFile(String(Path(name).c_str()),
+                                    Path(name).c_str(), &text[0], 4))
         << name;
     EXPECT_EQ(text, "text") << name;
     EXPECT_EQ(Append(name, "text"), kWriteFailed) << name;
@@ -225,7 +231,8 @@ TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
     StretchCursor layout(String(Path("f.dat").c_str()), size, n);
     const int32_t stretch = layout.stretch_bytes();
     std::vector<int32_t> places = {0, size - n, layout.stretches() * stretch};
-    for (int k = 1; k < layout.stretches(); ++k) places.push_back(k * stretch - n / 2);
+    for (int k = 1; k < layout.stretches(); ++k)
+      places.push_back(k * stretch - n / 2);
     for (int32_t at : places) {
       for (int32_t nul : {-1, at - 1}) {
         if (at + n > size) continue;
@@ -237,7 +244,8 @@ TEST_F(ScrambledFileTest, AppendKeepsTheBytesAndAddsOnlyWhatIsAbsent) {
         folder_.PutPlain("f.dat", plain);
         const std::string before = folder_.Read("f.dat");
         std::string what = "kind " + std::to_string(kind) + ", a needle at " +
-                           std::to_string(at) + ", NUL at " + std::to_string(nul);
+                           std::to_string(at) + ", NUL at " +
+                           std::to_string(nul);
         AppendOutcome outcome = Append("f.dat", needle);
         if (present) {
           EXPECT_EQ(outcome, kAlreadyPresent) << what;
@@ -328,13 +336,12 @@ TEST_F(ScrambledFileOutOfMemoryTest, Append) {
     const char* what;
     const char* existing;  // plain content, or null for no file
     const char* text;
-    AppendOutcome done;    // the outcome when nothing fails
-    const char* after;     // the plain content then
+    AppendOutcome done;  // the outcome when nothing fails
+    const char* after;   // the plain content then
   } cases[] = {
       {"missing file", nullptr, "Pro", kAppended, " Pro"},
       {"existing file", " Pro", "Studio", kAppended, " Pro Studio"},
-      {"text present", " Pro Studio", "Studio", kAlreadyPresent,
-       " Pro Studio"},
+      {"text present", " Pro Studio", "Studio", kAlreadyPresent, " Pro Studio"},
   };
   for (const Case& c : cases) {
     int made = ForEachFailingAllocation(env_, [&](int k) {
@@ -352,7 +359,8 @@ TEST_F(ScrambledFileOutOfMemoryTest, Append) {
         return;
       }
       EXPECT_NE(outcome, kAppended) << c.what << " failing allocation " << k;
-      EXPECT_EQ(folder_.Snapshot(), before) << c.what << " failing allocation " << k;
+      EXPECT_EQ(folder_.Snapshot(), before)
+          << c.what << " failing allocation " << k;
     });
     EXPECT_GE(made, 2) << c.what;
   }
@@ -384,7 +392,8 @@ TEST_F(ScrambledFileOutOfMemoryTest, Read) {
     env_.fail_malloc_at = k;
     String plain;
     bool missing = true;
-    bool read = ReadScrambledFile(key, PathOf("f.dat").c_str(), &plain, &missing);
+    bool read =
+        ReadScrambledFile(key, PathOf("f.dat").c_str(), &plain, &missing);
     EXPECT_EQ(read, !Disarm(env_)) << k;
     EXPECT_FALSE(missing);
     EXPECT_STREQ(plain.data, read ? " Pro" : "") << k;

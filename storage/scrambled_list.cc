@@ -71,16 +71,24 @@ ListOutcome AddScrambledEntry(const String& key_text, const char* path,
                               const String& text, int code_page) {
   if (!key_text.Valid() || !text.Valid()) return kListNoMemory;
   if (CheckNewEntry(text) != kEntryFine) return kListRefused;
-  switch (AppendScrambledUnless(key_text, path, text, SearchEntries,
-                                code_page)) {
-    case kAppended: return kListChanged;
-    case kAlreadyPresent: return kListUnchanged;
-    case kUnreadable: return kListUnreadable;
-    case kWriteFailed: return kListWriteFailed;
-    case kBusy: return kListBusy;
-    case kRefused: return kListRefused;
-    case kNotText: return kListNotText;
-    case kNoMemory: break;
+  switch (
+      AppendScrambledUnless(key_text, path, text, SearchEntries, code_page)) {
+    case kAppended:
+      return kListChanged;
+    case kAlreadyPresent:
+      return kListUnchanged;
+    case kUnreadable:
+      return kListUnreadable;
+    case kWriteFailed:
+      return kListWriteFailed;
+    case kBusy:
+      return kListBusy;
+    case kRefused:
+      return kListRefused;
+    case kNotText:
+      return kListNotText;
+    case kNoMemory:
+      break;
   }
   return kListNoMemory;
 }
@@ -107,8 +115,8 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
   if (CheckText(code_page, content.data, content.length) != kIsText) {
     return kListNotText;
   }
-  int32_t kept = RemoveEntries(content.data, content.length, text.data,
-                               text.length);
+  int32_t kept =
+      RemoveEntries(content.data, content.length, text.data, text.length);
   if (kept == content.length) return kListUnchanged;
   bool done;
   if (OnlySpaces(content.data, kept)) {

@@ -90,7 +90,8 @@ TEST_F(ScrambledListTest, AddAndRemoveByWholeEntries) {
     PutPlain("f.dat", c.before);
     const std::string bytes = folder_.Read("f.dat");
     FakeEnv env;
-    ListOutcome outcome = c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text);
+    ListOutcome outcome =
+        c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text);
     EXPECT_EQ(outcome, c.outcome) << what;
     EXPECT_EQ(Plain("f.dat"), c.after) << what;
     if (outcome == kListUnchanged && folder_.Exists("f.dat")) {
@@ -130,14 +131,16 @@ TEST_F(ScrambledListTest, RefusesTextsThatCannotBeEntries) {
       PutPlain("f.dat", " Pro a b");
       const std::string bytes = folder_.Read("f.dat");
       FakeEnv env;
-      std::string what = (add ? "add \"" : "remove \"") + c.text.substr(0, 8) + "\"";
+      std::string what =
+          (add ? "add \"" : "remove \"") + c.text.substr(0, 8) + "\"";
       if (!(add ? c.add_refused : c.remove_refused)) {
         EXPECT_NE(add ? Add("f.dat", c.text) : Remove("f.dat", c.text),
                   kListRefused)
             << what;
         continue;
       }
-      EXPECT_EQ(add ? Add("f.dat", c.text) : Remove("f.dat", c.text), kListRefused)
+      EXPECT_EQ(add ? Add("f.dat", c.text) : Remove("f.dat", c.text),
+                kListRefused)
           << what;
       EXPECT_EQ(add ? Add("new/f.dat", c.text) : Remove("new/f.dat", c.text),
                 kListRefused)
@@ -217,8 +220,7 @@ TEST_F(ScrambledListTest, FailuresLeaveTheFileAsItWas) {
     const std::string bytes = folder_.Read("f.dat");
     FakeEnv env;
     env.*c.fault = true;
-    EXPECT_EQ(c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text),
-              c.outcome)
+    EXPECT_EQ(c.add ? Add("f.dat", c.text) : Remove("f.dat", c.text), c.outcome)
         << what;
     EXPECT_EQ(folder_.Read("f.dat"), bytes) << what;
     EXPECT_EQ(folder_.List(), V{"f.dat"}) << what;
@@ -296,11 +298,12 @@ TEST_F(ScrambledListTest, LeavesAContentThatIsNoTextAlone) {
   PutPlain("f.dat", list);
   const std::string bytes = folder_.Read("f.dat");
   const std::string other = folder_.Path("./f.dat");
-  EXPECT_EQ(AddScrambledEntry(String(other.c_str()), other.c_str(), String("Home")),
-            kListNotText);
-  EXPECT_EQ(RemoveScrambledEntry(String(other.c_str()), other.c_str(),
-                                 String("Pro")),
-            kListNotText);
+  EXPECT_EQ(
+      AddScrambledEntry(String(other.c_str()), other.c_str(), String("Home")),
+      kListNotText);
+  EXPECT_EQ(
+      RemoveScrambledEntry(String(other.c_str()), other.c_str(), String("Pro")),
+      kListNotText);
   EXPECT_EQ(folder_.Read("f.dat"), bytes);
   // A list with letters of the code page is text, and is added to.
   PutPlain("f.dat", " caf\xE9 \xC5ngstr\xF6m");

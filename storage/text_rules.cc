@@ -206,7 +206,8 @@ TextFault CheckText(int code_page, const char* bytes, int32_t count,
                     int32_t* at) {
   CodePageBytes page(code_page);
   int32_t done;
-  TextFault fault = CheckPiece(&page, bytes, count < 0 ? 0 : count, true, &done);
+  TextFault fault =
+      CheckPiece(&page, bytes, count < 0 ? 0 : count, true, &done);
   if (at != nullptr) *at = done;
   return fault;
 }

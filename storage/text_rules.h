@@ -20,9 +20,9 @@ const int kNoCodePage = -1;
 
 enum TextFault {
   kIsText,
-  kControlByte,           // below 0x20 but tab, LF and CR, or 0x7F
-  kNotInCodePage,         // bytes that make no character of the code page
-  kEndsInsideCharacter,   // the last bytes begin a character left unfinished
+  kControlByte,          // below 0x20 but tab, LF and CR, or 0x7F
+  kNotInCodePage,        // bytes that make no character of the code page
+  kEndsInsideCharacter,  // the last bytes begin a character left unfinished
 };
 
 // Whether a character is text: no control character but tab, LF and CR
@@ -52,9 +52,9 @@ bool CheckScrambledText(int code_page, const String& key_text,
 enum EntryFault {
   kEntryFine,
   kEntryEmpty,
-  kEntryTooLong,      // over kMaxEntryLength bytes
-  kEntryWhitespace,   // a space, tab, CR or LF (for a removal: tab, CR, LF)
-  kEntryEdgeSpace,    // a removal's text beginning or ending with a space
+  kEntryTooLong,     // over kMaxEntryLength bytes
+  kEntryWhitespace,  // a space, tab, CR or LF (for a removal: tab, CR, LF)
+  kEntryEdgeSpace,   // a removal's text beginning or ending with a space
 };
 
 // The longest entry text, in bytes: what the plug-in's text buffer holds.

@@ -34,8 +34,8 @@ TEST(TextRulesTest, ContentIsTextInItsCodePage) {
       {1252, "\x9D", kNotInCodePage, 0},
       {932, " \x83\x5C\x83\x74\x83\x67 \xB1", kIsText, 9},  // ソフト ｱ
       {932, "\x8A\xBF\x8E\x9A", kIsText, 4},                // 漢字
-      {932, "a\x83", kEndsInsideCharacter, 1},  // a lead byte last
-      {932, "\x83\x20", kNotInCodePage, 0},     // no trail byte after it
+      {932, "a\x83", kEndsInsideCharacter, 1},              // a lead byte last
+      {932, "\x83\x20", kNotInCodePage, 0},  // no trail byte after it
       {932, "\x83\x7F", kNotInCodePage, 0},
       {932, "\x80", kNotInCodePage, 0},
       {932, "\x83\x41\x01", kControlByte, 2},
@@ -59,9 +59,9 @@ TEST(TextRulesTest, EveryPlaceOfAWord) {
     char byte;
     TextFault fault;
   } cases[] = {
-      {'\x01', kControlByte}, {'\x1F', kControlByte}, {'\x7F', kControlByte},
-      {'\x81', kNotInCodePage}, {'\t', kIsText}, {'\n', kIsText},
-      {'~', kIsText}, {' ', kIsText},
+      {'\x01', kControlByte},   {'\x1F', kControlByte}, {'\x7F', kControlByte},
+      {'\x81', kNotInCodePage}, {'\t', kIsText},        {'\n', kIsText},
+      {'~', kIsText},           {' ', kIsText},
   };
   for (const Case& c : cases) {
     for (int32_t place = 0; place < 160; ++place) {
@@ -164,11 +164,13 @@ TEST(TextRulesTest, CatchesMostReadsUnderAnotherSpelling) {
     for (int i = 0; i < kSpellings; ++i) {
       // The profile folder spelt otherwise: another name of eight letters.
       std::string other = "C:\\Users\\";
-      for (int k = 0; k < 8; ++k) other += static_cast<char>('a' + random() % 26);
+      for (int k = 0; k < 8; ++k)
+        other += static_cast<char>('a' + random() % 26);
       other += "\\AppData\\Roaming\\Zivra\\editions.dat";
       std::string read = scrambled;
       Scramble(String(other.c_str()), &read[0], static_cast<int32_t>(c.bytes));
-      if (CheckText(c.code_page, read.data(), static_cast<int32_t>(c.bytes)) != kIsText) {
+      if (CheckText(c.code_page, read.data(), static_cast<int32_t>(c.bytes)) !=
+          kIsText) {
         ++caught;
       }
     }

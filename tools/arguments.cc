@@ -18,13 +18,15 @@ namespace zivra {
 namespace {
 
 // What is wrong with the options of args (from the command's name on).
-std::string Refusal(const std::vector<std::string>& args, const CommandSpec& spec) {
+std::string Refusal(const std::vector<std::string>& args,
+                    const CommandSpec& spec) {
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--") break;
     if (arg.size() < 2 || arg[0] != '-') continue;
     if (arg[1] != '-') {
-      return "unknown option " + arg.substr(0, 2) + " (a text that begins with - goes after --)";
+      return "unknown option " + arg.substr(0, 2) +
+             " (a text that begins with - goes after --)";
     }
     size_t equals = arg.find('=');
     std::string name = arg.substr(0, equals);
@@ -34,9 +36,11 @@ std::string Refusal(const std::vector<std::string>& args, const CommandSpec& spe
     }
     if (name == "--help") continue;
     if (found == nullptr) return "unknown option " + name;
-    if (found->value == nullptr && equals != std::string::npos) return name + " takes no value";
+    if (found->value == nullptr && equals != std::string::npos)
+      return name + " takes no value";
     if (found->value != nullptr && equals == std::string::npos) {
-      if (i + 1 == args.size()) return name + " needs a value (" + found->value + ")";
+      if (i + 1 == args.size())
+        return name + " needs a value (" + found->value + ")";
       ++i;
     }
   }
@@ -57,16 +61,18 @@ std::string FileCause() {
            std::to_string(kFileLockWaitMs / 1000) + " seconds";
   }
   char words[512];
-  if (SystemMessage(error.code, words, sizeof words)) return std::string(": ") + words;
+  if (SystemMessage(error.code, words, sizeof words))
+    return std::string(": ") + words;
   // A system without words for the code (wine's, for some) still has its
   // number, and the module knows the kind of failure.
   const char* kind = error.failure == kFailNotFound ? "not found"
                      : error.failure == kFailDenied ? "access denied"
-                     : error.failure == kFailInUse  ? "in use by another program"
+                     : error.failure == kFailInUse ? "in use by another program"
                      : error.failure == kFailReadOnly ? "read-only"
                      : error.failure == kFailDiskFull ? "the disk is full"
                                                       : "failed";
-  return std::string(": ") + kind + " (system error " + std::to_string(error.code) + ")";
+  return std::string(": ") + kind + " (system error " +
+         std::to_string(error.code) + ")";
 }
 
 std::string ErrnoCause() {
@@ -79,7 +85,8 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
-int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* arguments) {
+int ParseArguments(int argc, char** argv, const CommandSpec& spec,
+                   Arguments* arguments) {
   std::vector<std::string> args;
   // The Windows command line is UTF-16: its argv holds a lossy form.
   if (!Utf8Arguments(argc, argv, &args)) {
@@ -93,9 +100,10 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* ar
   view.push_back(nullptr);
   std::vector<option> table;
   for (size_t i = 0; i < spec.options.size(); ++i) {
-    table.push_back({spec.options[i].name,
-                     spec.options[i].value != nullptr ? required_argument : no_argument,
-                     nullptr, static_cast<int>(256 + i)});
+    table.push_back(
+        {spec.options[i].name,
+         spec.options[i].value != nullptr ? required_argument : no_argument,
+         nullptr, static_cast<int>(256 + i)});
   }
   table.push_back({"help", no_argument, nullptr, 'h'});
   table.push_back({nullptr, 0, nullptr, 0});
@@ -119,7 +127,8 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* ar
     // an error: the message comes from the arguments themselves.
     return Fail(kUsageError, Refusal(args, spec));
   }
-  for (int i = optind; i < count; ++i) arguments->positional.push_back(view[static_cast<size_t>(i)]);
+  for (int i = optind; i < count; ++i)
+    arguments->positional.push_back(view[static_cast<size_t>(i)]);
   if (arguments->Has("codepage")) {
     const std::string& n = arguments->Get("codepage");
     // recover's ASCII: a search of its own, not a code page of texts.
@@ -131,54 +140,61 @@ int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* ar
                                    kAnsiCodePages + ")");
     }
     if (arguments->code_page != 0 && !CodePageAvailable(arguments->code_page)) {
-      return Fail(kUsageError, "--codepage: code page " + std::to_string(arguments->code_page) +
+      return Fail(kUsageError, "--codepage: code page " +
+                                   std::to_string(arguments->code_page) +
                                    " is not available on this system");
     }
   }
-  arguments->text_code_page = arguments->code_page != 0 ? arguments->code_page : ProgramCodePage();
+  arguments->text_code_page =
+      arguments->code_page != 0 ? arguments->code_page : ProgramCodePage();
   return 0;
 }
 
-int ToInstallerBytes(const Arguments& arguments, const char* name, const std::string& text,
-                     std::string* bytes) {
+int ToInstallerBytes(const Arguments& arguments, const char* name,
+                     const std::string& text, std::string* bytes) {
   if (arguments.text_code_page == 0) {
     *bytes = text;
     return 0;
   }
-  std::string where = arguments.code_page != 0 ? "code page " + std::to_string(arguments.code_page)
-                                       : "this machine's ANSI code page " +
-                                             std::to_string(arguments.text_code_page) +
-                                             " (--codepage N names another)";
+  std::string where = arguments.code_page != 0
+                          ? "code page " + std::to_string(arguments.code_page)
+                          : "this machine's ANSI code page " +
+                                std::to_string(arguments.text_code_page) +
+                                " (--codepage N names another)";
   switch (Utf8ToCodePage(arguments.text_code_page, text, bytes)) {
     case kConverted:
       return 0;
     case kNotValid:
-      return Fail(kUsageError, std::string(name) + ": " + QuoteForMessage(text) +
+      return Fail(kUsageError, std::string(name) + ": " +
+                                   QuoteForMessage(text) +
                                    " is not valid UTF-8");
     case kNoForm:
       break;
   }
-  return Fail(kUsageError, std::string(name) + ": " + QuoteForMessage(text) +
-                               " has no form in " + where +
-                               FirstWithoutForm(arguments.text_code_page, text));
+  return Fail(kUsageError,
+              std::string(name) + ": " + QuoteForMessage(text) +
+                  " has no form in " + where +
+                  FirstWithoutForm(arguments.text_code_page, text));
 }
 
-int PathTextBytes(const Arguments& arguments, const char* name, const std::string& text,
-                  std::string* bytes) {
+int PathTextBytes(const Arguments& arguments, const char* name,
+                  const std::string& text, std::string* bytes) {
   if (int code = ToInstallerBytes(arguments, name, text, bytes)) return code;
   // The limit of the installer's argument buffer.
   if (bytes->size() >= static_cast<size_t>(kPathCapacity)) {
-    return Fail(kUsageError, std::string(name) + ": a path text holds at most 1023 bytes");
+    return Fail(kUsageError,
+                std::string(name) + ": a path text holds at most 1023 bytes");
   }
   return 0;
 }
 
-int TextBytes(const Arguments& arguments, const char* name, const std::string& text,
-              std::string* bytes) {
+int TextBytes(const Arguments& arguments, const char* name,
+              const std::string& text, std::string* bytes) {
   if (text == "-") {
     std::string input;
     errno = 0;
-    if (!ReadAll(stdin, &input)) return Fail(kFailed, "cannot read standard input" + ErrnoCause());
+    if (!ReadAll(stdin, &input))
+      return Fail(kFailed, "cannot read standard input" + ErrnoCause());
     // As a shell's command substitution takes it: less one final newline.
     if (!input.empty() && input.back() == '\n') {
       input.pop_back();
@@ -210,9 +226,10 @@ int FileName(const std::string& file, std::string* name) {
     return 0;
   }
   if (Utf8ToCodePage(system, file, name) == kConverted) return 0;
-  return Fail(kUsageError, "FILE: " + QuoteForMessage(file) +
-                               " has no form in this machine's ANSI code page " +
-                               std::to_string(system) + ": copy or rename it first");
+  return Fail(kUsageError,
+              "FILE: " + QuoteForMessage(file) +
+                  " has no form in this machine's ANSI code page " +
+                  std::to_string(system) + ": copy or rename it first");
 }
 
 bool ParseKey(const std::string& text, uint32_t* key) {
@@ -221,9 +238,10 @@ bool ParseKey(const std::string& text, uint32_t* key) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (size_t i = 2; i < text.size(); ++i) {
       char c = text[i];
-      int digit = c >= '0' && c <= '9' ? c - '0'
+      int digit = c >= '0' && c <= '9'   ? c - '0'
                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                  : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
       if (digit < 0) return false;
       value = value * 16 + static_cast<uint64_t>(digit);
     }
@@ -252,24 +270,28 @@ bool ParseCount(const std::string& text, long low, long high, long* value) {
 
 int KeyOption(const Arguments& arguments, uint32_t* key) {
   if (ParseKey(arguments.Get("key"), key)) return 0;
-  return Fail(kUsageError, "--key: " + QuoteForMessage(arguments.Get("key")) +
-                               " is not a key (0 to 4294967295, or 0x and 8 hex digits)");
+  return Fail(kUsageError,
+              "--key: " + QuoteForMessage(arguments.Get("key")) +
+                  " is not a key (0 to 4294967295, or 0x and 8 hex digits)");
 }
 
-int KeyText(const Arguments& arguments, const std::string& file, std::string* text) {
+int KeyText(const Arguments& arguments, const std::string& file,
+            std::string* text) {
   if (arguments.Has("key")) {
-    if (arguments.Has("as")) return Fail(kUsageError, "--key and --as both name the key: give one");
+    if (arguments.Has("as"))
+      return Fail(kUsageError, "--key and --as both name the key: give one");
     uint32_t key;
     if (int code = KeyOption(arguments, &key)) return code;
     *text = TextOfKey(key);
     return 0;
   }
   if (arguments.Has("as")) {
-    if (int code = PathTextBytes(arguments, "--as", arguments.Get("as"), text)) return code;
+    if (int code = PathTextBytes(arguments, "--as", arguments.Get("as"), text))
+      return code;
     // No installer's command takes such a path, on any target.
     if (NamesDevice(text->c_str())) {
-      return Fail(kUsageError, "--as: " + QuoteForMessage(arguments.Get("as")) + " " +
-                                   kNamesDevice);
+      return Fail(kUsageError, "--as: " + QuoteForMessage(arguments.Get("as")) +
+                                   " " + kNamesDevice);
     }
     return 0;
   }

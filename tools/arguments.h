@@ -59,18 +59,21 @@ struct Arguments {
   // Options by name without dashes: the value, or "" for a flag.
   std::map<std::string, std::string> options;
   std::vector<std::string> positional;  // in UTF-8 on Windows
-  int code_page = 0;  // --codepage N, or 0
+  int code_page = 0;                    // --codepage N, or 0
   // What texts are converted to: code_page, or the ANSI code page on
   // Windows; 0: the bytes given.
   int text_code_page = 0;
 
   bool Has(const std::string& name) const { return options.count(name) != 0; }
-  const std::string& Get(const std::string& name) const { return options.at(name); }
+  const std::string& Get(const std::string& name) const {
+    return options.at(name);
+  }
 };
 
 // Parses the command line by the command's table; returns 0, or the
 // exit code of a usage error.
-int ParseArguments(int argc, char** argv, const CommandSpec& spec, Arguments* arguments);
+int ParseArguments(int argc, char** argv, const CommandSpec& spec,
+                   Arguments* arguments);
 
 // The installer's bytes of a text argument, reported under name: exact in
 // the text code page, or exit 2. Returns 0 or the exit code.
@@ -79,10 +82,10 @@ int ToInstallerBytes(const Arguments& arguments, const char* name,
 
 // The same, for a path text (at most 1023 bytes) and a TEXT (at most 4095
 // bytes, without NUL); TEXT - reads standard input, less one final newline.
-int PathTextBytes(const Arguments& arguments, const char* name, const std::string& text,
-                  std::string* bytes);
-int TextBytes(const Arguments& arguments, const char* name, const std::string& text,
-              std::string* bytes);
+int PathTextBytes(const Arguments& arguments, const char* name,
+                  const std::string& text, std::string* bytes);
+int TextBytes(const Arguments& arguments, const char* name,
+              const std::string& text, std::string* bytes);
 
 // The name to open FILE by: on Windows in the ANSI code page, exactly,
 // since the file code below takes byte names.
@@ -90,7 +93,8 @@ int FileName(const std::string& file, std::string* name);
 
 // The path text that keys FILE: --key K's (a text of that key), --as's, or
 // FILE's own. Returns 0 or the exit code.
-int KeyText(const Arguments& arguments, const std::string& file, std::string* text);
+int KeyText(const Arguments& arguments, const std::string& file,
+            std::string* text);
 
 // Parses a key: decimal or 0x hexadecimal, below 2^32.
 bool ParseKey(const std::string& text, uint32_t* key);

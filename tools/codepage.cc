@@ -22,7 +22,8 @@ bool ParseAnsiCodePage(const std::string& text, int* code_page) {
   return ansi;
 }
 
-size_t Utf8SequenceAt(const std::string& text, size_t at, uint32_t* code_point) {
+size_t Utf8SequenceAt(const std::string& text, size_t at,
+                      uint32_t* code_point) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
   size_t length;
   uint32_t value, least;
@@ -44,7 +45,8 @@ size_t Utf8SequenceAt(const std::string& text, size_t at, uint32_t* code_point) 
     if ((c & 0xC0) != 0x80) return 0;
     value = value << 6 | (c & 0x3F);
   }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+  if (value < least || value > 0x10FFFF ||
+      (value >= 0xD800 && value <= 0xDFFF)) {
     return 0;
   }
   *code_point = value;
@@ -123,7 +125,8 @@ std::string WideToUtf8(const WChar* wide, size_t units) {
     uint32_t unit = wide[i];
     if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units &&
         wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (wide[++i] - 0xDC00u), &utf8);
+      AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (wide[++i] - 0xDC00u),
+                 &utf8);
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendUtf8(0xFFFD, &utf8);
     } else {
@@ -145,7 +148,8 @@ void AppendUtf8(uint32_t code_point, std::string* utf8) {
   }
   int trailing = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
   static const unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
-  utf8->push_back(static_cast<char>(kLead[trailing] | code_point >> (6 * trailing)));
+  utf8->push_back(
+      static_cast<char>(kLead[trailing] | code_point >> (6 * trailing)));
   for (int i = trailing - 1; i >= 0; --i) {
     utf8->push_back(static_cast<char>(0x80 | ((code_point >> (6 * i)) & 0x3F)));
   }
@@ -185,9 +189,9 @@ Conversion CodePageToUtf8(int code_page, const std::string& bytes,
   utf8->clear();
   if (bytes.size() > kLongestText) return kNotValid;
   WideText wide(bytes.size() + 1, 0);
-  int32_t units = g_env->ToWide(code_page, bytes.data(),
-                                static_cast<int32_t>(bytes.size()), &wide[0],
-                                static_cast<int32_t>(wide.size()));
+  int32_t units =
+      g_env->ToWide(code_page, bytes.data(), static_cast<int32_t>(bytes.size()),
+                    &wide[0], static_cast<int32_t>(wide.size()));
   if (units < 0) return kNotValid;
   *utf8 = WideToUtf8(wide.data(), static_cast<size_t>(units));
   return kConverted;
@@ -205,7 +209,8 @@ bool CodePageCharacters(int code_page, std::vector<uint32_t>* single,
     if (n == 1 && (wide[0] < 0xD800 || wide[0] > 0xDFFF)) return wide[0];
     if (n == 2 && wide[0] >= 0xD800 && wide[0] < 0xDC00 && wide[1] >= 0xDC00 &&
         wide[1] <= 0xDFFF) {
-      return 0x10000 + ((uint32_t{wide[0]} - 0xD800) << 10) + (wide[1] - 0xDC00u);
+      return 0x10000 + ((uint32_t{wide[0]} - 0xD800) << 10) +
+             (wide[1] - 0xDC00u);
     }
     return 0;
   };

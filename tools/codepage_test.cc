@@ -13,14 +13,15 @@ TEST(ParseAnsiCodePageTest, TakesOnlyAnsiCodePages) {
     const char* text;
     int code_page;  // 0: refused
   } kCases[] = {
-      {"932", 932},  {"1252", 1252}, {"874", 874}, {"1258", 1258},
-      {"1250", 1250}, {"1249", 0},   {"1259", 0},  {"437", 0},
-      {"65001", 0},  {"", 0},        {"93x", 0},   {"-932", 0},
-      {" 932", 0},   {"4294968228", 0},
+      {"932", 932},   {"1252", 1252},    {"874", 874}, {"1258", 1258},
+      {"1250", 1250}, {"1249", 0},       {"1259", 0},  {"437", 0},
+      {"65001", 0},   {"", 0},           {"93x", 0},   {"-932", 0},
+      {" 932", 0},    {"4294968228", 0},
   };
   for (const auto& c : kCases) {
     int code_page = -1;
-    EXPECT_EQ(c.code_page != 0, ParseAnsiCodePage(c.text, &code_page)) << c.text;
+    EXPECT_EQ(c.code_page != 0, ParseAnsiCodePage(c.text, &code_page))
+        << c.text;
     if (c.code_page != 0) {
       EXPECT_EQ(c.code_page, code_page) << c.text;
     }
@@ -44,7 +45,9 @@ TEST(Utf8SequenceAtTest, Table) {
       {"\xED\xA0\x80", 0, 0},      // surrogate
       {"\x80", 0, 0},              // continuation byte first
       {"\xE3\x82", 0, 0},          // cut short
-      {"\xC3" "a", 0, 0},
+      {"\xC3"
+       "a",
+       0, 0},
   };
   for (const auto& c : kCases) {
     uint32_t code_point = 0;
@@ -62,7 +65,9 @@ TEST(QuoteForMessageTest, Table) {
   } kCases[] = {
       {"C:\\a", "\"C:\\a\""},
       {"\xE6\xBC\xA2", "\"\xE6\xBC\xA2\""},
-      {"a\xFF" "b", "\"a\\xFFb\""},
+      {"a\xFF"
+       "b",
+       "\"a\\xFFb\""},
       {"caf\xC3", "\"caf\\xC3\""},
       {"a\tb\n", "\"a\\x09b\\x0A\""},
       {std::string("a\0b", 3), "\"a\\x00b\""},
@@ -93,29 +98,29 @@ struct Case {
 };
 
 const Case kToCodePage[] = {
-    {1252, "\xC3\xA9", "\xE9", kConverted},                 // é
-    {1252, "\xE2\x82\xAC", "\x80", kConverted},             // €
+    {1252, "\xC3\xA9", "\xE9", kConverted},      // é
+    {1252, "\xE2\x82\xAC", "\x80", kConverted},  // €
     {1252, "C:\\Daten\\\xC3\x84.dat", "C:\\Daten\\\xC4.dat", kConverted},
-    {1251, "\xD0\x96", "\xC6", kConverted},                 // Ж
-    {932, "\xE3\x82\xBD", "\x83\x5C", kConverted},          // ソ
-    {932, "\xE8\xA1\xA8", "\x95\x5C", kConverted},          // 表
+    {1251, "\xD0\x96", "\xC6", kConverted},         // Ж
+    {932, "\xE3\x82\xBD", "\x83\x5C", kConverted},  // ソ
+    {932, "\xE8\xA1\xA8", "\x95\x5C", kConverted},  // 表
     {932, "C:\\\xE3\x82\xBD\\f", "C:\\\x83\x5C\\f", kConverted},
     {1252, "", "", kConverted},
     // A converter that composes characters holds the last one back.
     {1258, "abc", "abc", kConverted},
-    {1252, "\xE6\xBC\xA2", "", kNoForm},                    // 漢
-    {1251, "\xE3\x82\xBD", "", kNoForm},                    // ソ
-    {1252, "ab\xD0\x96", "", kNoForm},                      // Ж after ASCII
+    {1252, "\xE6\xBC\xA2", "", kNoForm},  // 漢
+    {1251, "\xE3\x82\xBD", "", kNoForm},  // ソ
+    {1252, "ab\xD0\x96", "", kNoForm},    // Ж after ASCII
     // Forms that a converter may give one way only, or as a best fit.
-    {932, "\xC2\xA5", "", kNoForm},                         // ¥ (5C is \)
-    {932, "\xE3\x80\x9C", "", kNoForm},                     // 〜 (8160 is ～)
-    {1252, "\xC4\x81", "", kNoForm},                        // ā (best fit a)
+    {932, "\xC2\xA5", "", kNoForm},      // ¥ (5C is \)
+    {932, "\xE3\x80\x9C", "", kNoForm},  // 〜 (8160 is ～)
+    {1252, "\xC4\x81", "", kNoForm},     // ā (best fit a)
     // A letter the code page holds only as a base and a combining mark.
-    {1258, "\xE1\xBA\xBF", "", kNoForm},                    // ế
+    {1258, "\xE1\xBA\xBF", "", kNoForm},  // ế
     {1252, "\xFF", "", kNotValid},
-    {1252, "caf\xC3", "", kNotValid},                       // cut short
-    {1252, "\xC0\xAF", "", kNotValid},                      // overlong /
-    {932, "\xED\xA0\x80", "", kNotValid},                   // a surrogate
+    {1252, "caf\xC3", "", kNotValid},      // cut short
+    {1252, "\xC0\xAF", "", kNotValid},     // overlong /
+    {932, "\xED\xA0\x80", "", kNotValid},  // a surrogate
 };
 
 TEST(CodePageConversionTest, Utf8ToCodePage) {
@@ -131,7 +136,8 @@ TEST(CodePageConversionTest, CodePageToUtf8) {
   for (const Case& c : kToCodePage) {
     if (c.result != kConverted) continue;
     std::string utf8 = "left over";
-    EXPECT_EQ(kConverted, CodePageToUtf8(c.code_page, c.bytes, &utf8)) << c.utf8;
+    EXPECT_EQ(kConverted, CodePageToUtf8(c.code_page, c.bytes, &utf8))
+        << c.utf8;
     EXPECT_EQ(c.utf8, utf8);
   }
   // A lead byte without its second byte.

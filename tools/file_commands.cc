@@ -35,7 +35,8 @@ int RuleCodePage(const Arguments& arguments) {
 }
 
 // Why bytes are no text, for a message; "" when they are.
-std::string NoTextReason(const Arguments& arguments, const char* bytes, int32_t count) {
+std::string NoTextReason(const Arguments& arguments, const char* bytes,
+                         int32_t count) {
   int32_t at;
   switch (CheckText(RuleCodePage(arguments), bytes, count, &at)) {
     case kIsText:
@@ -53,7 +54,8 @@ std::string NoTextReason(const Arguments& arguments, const char* bytes, int32_t 
 // reads those. Returns 0 or the exit code.
 int Refused(const std::string& file, const std::string& name) {
   if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
-  if (RefusedAsDevice(name.c_str())) return Fail(kFailed, file + ": " + kNamesDevice);
+  if (RefusedAsDevice(name.c_str()))
+    return Fail(kFailed, file + ": " + kNamesDevice);
   return 0;
 }
 
@@ -63,24 +65,28 @@ int Unchanged(const std::string& file, const std::string& what) {
 }
 
 const char kNotTextUnderKey[] =
-    ": its content is no text under this path text (most likely the file of another "
+    ": its content is no text under this path text (most likely the file of "
+    "another "
     "spelling of the path); it is unchanged";
 
 // The outcome of add or remove, as a message and an exit code.
-int ListResult(const Arguments& arguments, const std::string& file, ListOutcome outcome) {
+int ListResult(const Arguments& arguments, const std::string& file,
+               ListOutcome outcome) {
   switch (outcome) {
     case kListChanged:
       return 0;
     case kListUnchanged:
-      printf("%s: %s unchanged\n", arguments.command == "add" ? "already an entry" : "no such entry",
+      printf("%s: %s unchanged\n",
+             arguments.command == "add" ? "already an entry" : "no such entry",
              file.c_str());
       return 0;
     case kListRefused:
-      return Fail(kUsageError, arguments.command == "add"
-                                   ? "TEXT is empty or holds a space, tab, CR or LF: the "
-                                     "entries of a list are separated by spaces"
-                                   : "TEXT is empty, begins or ends with a space, or holds "
-                                     "a tab, CR or LF");
+      return Fail(kUsageError,
+                  arguments.command == "add"
+                      ? "TEXT is empty or holds a space, tab, CR or LF: the "
+                        "entries of a list are separated by spaces"
+                      : "TEXT is empty, begins or ends with a space, or holds "
+                        "a tab, CR or LF");
     case kListNotText:
       return Fail(kFailed, file + kNotTextUnderKey);
     case kListUnreadable:
@@ -98,7 +104,8 @@ int ListResult(const Arguments& arguments, const std::string& file, ListOutcome 
 }  // namespace
 
 int Show(const Arguments& arguments) {
-  if (arguments.positional.size() != 1) return Fail(kUsageError, "show takes one FILE");
+  if (arguments.positional.size() != 1)
+    return Fail(kUsageError, "show takes one FILE");
   const std::string& file = arguments.positional[0];
   std::string key_text, name;
   if (int code = KeyText(arguments, file, &key_text)) return code;
@@ -108,23 +115,31 @@ int Show(const Arguments& arguments) {
   bool missing;
   String key(key_text.c_str());
   if (!ReadScrambledFile(key, name.c_str(), &plain, &missing)) {
-    return Fail(kFailed, file + (missing ? ": no such file" : ": cannot be read" + FileCause()));
+    return Fail(kFailed, file + (missing ? ": no such file"
+                                         : ": cannot be read" + FileCause()));
   }
   bool hex = arguments.Has("hex");
   std::string reason = NoTextReason(arguments, plain.data, plain.length);
   if (!hex && !arguments.Has("force") && !reason.empty()) {
-    return Fail(kFailed, file + ": the content does not decode to text" +
-                             (arguments.code_page != 0 ? " in code page " + std::to_string(arguments.code_page) : "") +
-                             ": " + reason + ". Likely the path text is spelt otherwise than the installer's, is "
-                             "in another code page (--codepage N), or the file was written "
-                             "elsewhere and moved; 'zivra-scramble recover' finds its key, "
-                             "--force or --hex prints it anyway");
+    return Fail(
+        kFailed,
+        file + ": the content does not decode to text" +
+            (arguments.code_page != 0
+                 ? " in code page " + std::to_string(arguments.code_page)
+                 : "") +
+            ": " + reason +
+            ". Likely the path text is spelt otherwise than the installer's, "
+            "is "
+            "in another code page (--codepage N), or the file was written "
+            "elsewhere and moved; 'zivra-scramble recover' finds its key, "
+            "--force or --hex prints it anyway");
   }
   std::string out;
   if (hex) {
     char two[3];
     for (int32_t i = 0; i < plain.length; ++i) {
-      snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(plain.data[i]));
+      snprintf(two, sizeof two, "%02x",
+               static_cast<unsigned char>(plain.data[i]));
       out += two;
     }
     out += "\n";
@@ -138,57 +153,70 @@ int Show(const Arguments& arguments) {
     out.assign(plain.data, static_cast<size_t>(plain.length));
   }
   // A terminal's prompt would follow the content on its last line.
-  if (!out.empty() && out.back() != '\n' && StandardOutputIsTerminal()) out += "\n";
+  if (!out.empty() && out.back() != '\n' && StandardOutputIsTerminal())
+    out += "\n";
   fwrite(out.data(), 1, out.size(), stdout);
   return fflush(stdout) == 0 ? 0 : Fail(kFailed, "cannot write the output");
 }
 
 int Change(const Arguments& arguments) {
-  if (arguments.positional.size() != 2) return Fail(kUsageError, arguments.command + " takes FILE and TEXT");
+  if (arguments.positional.size() != 2)
+    return Fail(kUsageError, arguments.command + " takes FILE and TEXT");
   const std::string& file = arguments.positional[0];
   std::string key_text, text, name;
   if (int code = KeyText(arguments, file, &key_text)) return code;
-  if (int code = TextBytes(arguments, "TEXT", arguments.positional[1], &text)) return code;
+  if (int code = TextBytes(arguments, "TEXT", arguments.positional[1], &text))
+    return code;
   if (int code = FileName(file, &name)) return code;
-  if (name.size() >= 1024) return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
+  if (name.size() >= 1024)
+    return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
   if (int code = Refused(file, name)) return code;
   String key(key_text.c_str());
-  std::string no_text = NoTextReason(arguments, text.data(), static_cast<int32_t>(text.size()));
+  std::string no_text =
+      NoTextReason(arguments, text.data(), static_cast<int32_t>(text.size()));
   if (!no_text.empty()) return Fail(kUsageError, "TEXT is no text: " + no_text);
   // A name that Windows opens as another file would key a second list of
   // that file; one that is there already is changed under the content rule.
   // FILE's own name is the platform's: on Linux a name of its own.
   if (arguments.command != "remove" &&
       (arguments.Has("as") ? NamesAnotherFile(key_text.c_str())
-                   : RefusedAsAnotherFile(key_text.c_str())) &&
+                           : RefusedAsAnotherFile(key_text.c_str())) &&
       g_env->StatusOf(FilePath(name.c_str()), nullptr) == kMissing) {
-    return Fail(kUsageError, (arguments.Has("as") ? "--as: " : "FILE: ") + QuoteForMessage(key_text) +
-                                 " ends in a dot or a space or holds a colon: Windows opens "
-                                 "another file for it; nothing written");
+    return Fail(kUsageError,
+                (arguments.Has("as") ? "--as: " : "FILE: ") +
+                    QuoteForMessage(key_text) +
+                    " ends in a dot or a space or holds a colon: Windows opens "
+                    "another file for it; nothing written");
   }
   if (arguments.command != "remove" && !CopiesFit(name.c_str())) {
-    return Fail(kFailed, file + ": its name is too long for the copies a write makes beside "
-                                "it; nothing written");
+    return Fail(
+        kFailed,
+        file +
+            ": its name is too long for the copies a write makes beside "
+            "it; nothing written");
   }
   const int code_page = RuleCodePage(arguments);
   if (arguments.command == "write") {
     if (text.empty()) return Fail(kFailed, "TEXT is empty: nothing written");
-    if (!WriteScrambledFile(key, name.c_str(), &text[0], static_cast<int32_t>(text.size()),
-                            code_page)) {
+    if (!WriteScrambledFile(key, name.c_str(), &text[0],
+                            static_cast<int32_t>(text.size()), code_page)) {
       return Unchanged(file, "cannot be written");
     }
     return 0;
   }
   // AddScrambled's and RemoveScrambled's: whole entries; none left, no file.
   if (arguments.command == "add") {
-    return ListResult(arguments, file,
-                      AddScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
+    return ListResult(
+        arguments, file,
+        AddScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
   }
   if (arguments.command == "remove") {
     return ListResult(arguments, file,
-                      RemoveScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
+                      RemoveScrambledEntry(key, name.c_str(),
+                                           String(text.c_str()), code_page));
   }
-  switch (AppendScrambledFile(key, name.c_str(), String(text.c_str()), code_page)) {
+  switch (
+      AppendScrambledFile(key, name.c_str(), String(text.c_str()), code_page)) {
     case kAppended:
       return 0;
     case kAlreadyPresent:
@@ -214,12 +242,15 @@ int Key(const Arguments& arguments) {
     return Fail(kUsageError, "key takes one PATHTEXT");
   }
   std::string text;
-  if (int code = PathTextBytes(arguments, "PATHTEXT", arguments.positional[0], &text)) return code;
+  if (int code =
+          PathTextBytes(arguments, "PATHTEXT", arguments.positional[0], &text))
+    return code;
   String path_text(text.c_str());
   // An invalid text would give the key of the empty text.
   if (!path_text.Valid()) return Fail(kFailed, "not enough memory");
   uint32_t key = PathKey(path_text);
-  printf("%lu 0x%08lX\n", static_cast<unsigned long>(key), static_cast<unsigned long>(key));
+  printf("%lu 0x%08lX\n", static_cast<unsigned long>(key),
+         static_cast<unsigned long>(key));
   return 0;
 }
 

@@ -55,7 +55,9 @@ void NameModel::Load(const std::string& extra) {
   parts_.clear();
   seconds_.clear();
   for (auto& [word, is_extra] : all) {
-    if (std::find(names_.begin(), names_.end(), word) != names_.end() && !is_extra) continue;
+    if (std::find(names_.begin(), names_.end(), word) != names_.end() &&
+        !is_extra)
+      continue;
     uint32_t index = static_cast<uint32_t>(names_.size());
     names_.push_back(word);
     extra_.push_back(is_extra);
@@ -64,23 +66,29 @@ void NameModel::Load(const std::string& extra) {
     for (int d = 0; d < 100; ++d) {
       std::string digits = std::to_string(d);
       if (d < 10) Add(word + digits, kName, static_cast<uint8_t>(d + 1), index);
-      if (d < 10) Add(word + "0" + digits, kName, static_cast<uint8_t>(d + 1), index);
-      else Add(word + digits, kName, static_cast<uint8_t>(d + 1), index);
+      if (d < 10)
+        Add(word + "0" + digits, kName, static_cast<uint8_t>(d + 1), index);
+      else
+        Add(word + digits, kName, static_cast<uint8_t>(d + 1), index);
     }
     for (char initial = 'a'; initial <= 'z'; ++initial) {
-      Add(std::string(1, initial) + word, kInitialName, static_cast<uint8_t>(initial), index);
+      Add(std::string(1, initial) + word, kInitialName,
+          static_cast<uint8_t>(initial), index);
     }
   }
 }
 
-void NameModel::Add(const std::string& text, uint8_t shape, uint8_t digits, uint32_t index) {
+void NameModel::Add(const std::string& text, uint8_t shape, uint8_t digits,
+                    uint32_t index) {
   if (text.size() > static_cast<size_t>(kLongestName)) return;
-  parts_.insert({Slot(text.size(), HashBytes(0, text)), Part{index, shape, digits}});
+  parts_.insert(
+      {Slot(text.size(), HashBytes(0, text)), Part{index, shape, digits}});
 }
 
 std::string NameModel::Text(const Part& p) const {
   const std::string& name = names_[p.index];
-  if (p.shape == kInitialName) return std::string(1, static_cast<char>(p.digits)) + name;
+  if (p.shape == kInitialName)
+    return std::string(1, static_cast<char>(p.digits)) + name;
   return name;
 }
 
@@ -101,7 +109,8 @@ double NameModel::most_evidence() const {
 
 void NameModel::Collect(const PathTemplate& path, uint32_t key, bool two_part,
                         std::vector<NameFit>* out, bool all) const {
-  for (size_t length = 1; length <= static_cast<size_t>(kLongestName); ++length) {
+  for (size_t length = 1; length <= static_cast<size_t>(kLongestName);
+       ++length) {
     uint32_t target = path.MiddleHash(key, static_cast<int>(length));
     auto range = parts_.equal_range(Slot(length, target));
     for (auto it = range.first; it != range.second; ++it) {
@@ -125,7 +134,8 @@ void NameModel::Collect(const PathTemplate& path, uint32_t key, bool two_part,
         uint32_t want = target - Power33(rest) * HashBytes(0, first + sep);
         auto seconds = seconds_.equal_range(Slot(rest, want));
         for (auto it = seconds.first; it != seconds.second; ++it) {
-          double bits = 32 - 2 * log2(static_cast<double>(names_.size()) + 1) - 2;
+          double bits =
+              32 - 2 * log2(static_cast<double>(names_.size()) + 1) - 2;
           if (extra_[i] || extra_[it->second]) bits += 6;
           out->push_back({first + sep + names_[it->second], bits});
           if (!all) break;
@@ -140,13 +150,15 @@ bool NameModel::Best(const PathTemplate& path, uint32_t key, bool two_part,
   std::vector<NameFit> found;
   Collect(path, key, two_part, &found, false);
   if (found.empty()) return false;
-  *fit = *std::max_element(found.begin(), found.end(), [](const NameFit& a, const NameFit& b) {
-    return a.evidence < b.evidence;
-  });
+  *fit = *std::max_element(found.begin(), found.end(),
+                           [](const NameFit& a, const NameFit& b) {
+                             return a.evidence < b.evidence;
+                           });
   return true;
 }
 
-std::vector<NameFit> NameModel::All(const PathTemplate& path, uint32_t key) const {
+std::vector<NameFit> NameModel::All(const PathTemplate& path,
+                                    uint32_t key) const {
   std::vector<NameFit> found;
   Collect(path, key, true, &found, true);
   std::sort(found.begin(), found.end(), [](const NameFit& a, const NameFit& b) {
@@ -154,7 +166,9 @@ std::vector<NameFit> NameModel::All(const PathTemplate& path, uint32_t key) cons
     return a.filling < b.filling;
   });
   found.erase(std::unique(found.begin(), found.end(),
-                          [](const NameFit& a, const NameFit& b) { return a.filling == b.filling; }),
+                          [](const NameFit& a, const NameFit& b) {
+                            return a.filling == b.filling;
+                          }),
               found.end());
   return found;
 }

@@ -33,7 +33,8 @@ class NameModel {
   // The best fitting name of the template for key; false when none fits.
   // two_part: also the shapes of two names (one lookup per first name and
   // length).
-  bool Best(const PathTemplate& path, uint32_t key, bool two_part, NameFit* fit) const;
+  bool Best(const PathTemplate& path, uint32_t key, bool two_part,
+            NameFit* fit) const;
 
   // Every fitting name, best first.
   std::vector<NameFit> All(const PathTemplate& path, uint32_t key) const;
@@ -45,11 +46,12 @@ class NameModel {
 
  private:
   struct Part {
-    uint32_t index;   // into names_
-    uint8_t shape;    // a Shape
-    uint8_t digits;   // 0, or the digits after + 1 (0 to 99)
+    uint32_t index;  // into names_
+    uint8_t shape;   // a Shape
+    uint8_t digits;  // 0, or the digits after + 1 (0 to 99)
   };
-  void Add(const std::string& text, uint8_t shape, uint8_t digits, uint32_t index);
+  void Add(const std::string& text, uint8_t shape, uint8_t digits,
+           uint32_t index);
   std::string Text(const Part& p) const;
   double Evidence(const Part& p) const;
   void Collect(const PathTemplate& path, uint32_t key, bool two_part,

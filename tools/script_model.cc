@@ -30,19 +30,33 @@ struct Script {
   size_t pair_count;
 };
 
-#define ZIVRA_SCRIPT(table) Script{table, sizeof table / sizeof table[0], nullptr, 0}
-#define ZIVRA_SCRIPT_PAIRS(table, pairs) \
-  Script{table, sizeof table / sizeof table[0], pairs, sizeof pairs / sizeof pairs[0]}
+#define ZIVRA_SCRIPT(table) \
+  Script { table, sizeof table / sizeof table[0], nullptr, 0 }
+#define ZIVRA_SCRIPT_PAIRS(table, pairs)          \
+  Script {                                        \
+    table, sizeof table / sizeof table[0], pairs, \
+        sizeof pairs / sizeof pairs[0]            \
+  }
 const Script kLatin = ZIVRA_SCRIPT_PAIRS(kLatinModel, kLatinPairs);
 
 // The script a code page holds besides Latin letters, or none.
 bool OwnScript(int code_page, Script* script) {
   switch (code_page) {
-    case 1251: *script = ZIVRA_SCRIPT_PAIRS(kCyrillicModel, kCyrillicPairs); return true;
-    case 1253: *script = ZIVRA_SCRIPT_PAIRS(kGreekModel, kGreekPairs); return true;
-    case 932: *script = ZIVRA_SCRIPT(kJapaneseModel); return true;
-    case 936: *script = ZIVRA_SCRIPT(kChineseModel); return true;
-    case 949: *script = ZIVRA_SCRIPT(kKoreanModel); return true;
+    case 1251:
+      *script = ZIVRA_SCRIPT_PAIRS(kCyrillicModel, kCyrillicPairs);
+      return true;
+    case 1253:
+      *script = ZIVRA_SCRIPT_PAIRS(kGreekModel, kGreekPairs);
+      return true;
+    case 932:
+      *script = ZIVRA_SCRIPT(kJapaneseModel);
+      return true;
+    case 936:
+      *script = ZIVRA_SCRIPT(kChineseModel);
+      return true;
+    case 949:
+      *script = ZIVRA_SCRIPT(kKoreanModel);
+      return true;
   }
   return false;
 }
@@ -52,14 +66,16 @@ const float kUnseenPair = 4;
 
 // The saving of second after first, from the pairs' table, or the
 // second's own saving less kUnseenPair.
-float PairSaving(const Script& s, uint32_t first, uint32_t second, float alone) {
+float PairSaving(const Script& s, uint32_t first, uint32_t second,
+                 float alone) {
   const PairEntry* end = s.pairs + s.pair_count;
   const PairEntry* at = std::lower_bound(
       s.pairs, end, std::make_pair(first, second),
       [](const PairEntry& e, std::pair<uint32_t, uint32_t> k) {
         return e.first != k.first ? e.first < k.first : e.second < k.second;
       });
-  if (at == end || at->first != first || at->second != second) return alone - kUnseenPair;
+  if (at == end || at->first != first || at->second != second)
+    return alone - kUnseenPair;
   return 8 - static_cast<float>(at->cost) / 8;
 }
 
@@ -98,7 +114,8 @@ int Threshold(const TextRule& rule, int looked, double keep) {
   for (int i = 0; i < looked; ++i) {
     next.assign(p.size(), 0.0);
     for (int b = 0; b < 256; ++b) {
-      bool text = rule.ascii ? (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r'
+      bool text = rule.ascii ? (b >= 0x20 && b < 0x7F) || b == '\t' ||
+                                   b == '\n' || b == '\r'
                              : rule.byte_class[b] != 0;
       if (!text) continue;
       int w = rule.weight[b];
@@ -137,7 +154,8 @@ int WordFloor(const std::vector<double>& share) {
 }  // namespace
 
 const std::vector<int>& SearchedCodePages() {
-  static const std::vector<int> kPages = {0, 1252, 1250, 1251, 1253, 932, 936, 949};
+  static const std::vector<int> kPages = {0,    1252, 1250, 1251,
+                                          1253, 932,  936,  949};
   return kPages;
 }
 
@@ -193,18 +211,22 @@ bool CodePageModel::Load(int code_page) {
           float alone = single_[m][static_cast<size_t>(b)];
           uint32_t second = characters_.single(static_cast<uint8_t>(b));
           if (second == 0 || alone == kUnknown) continue;
-          after_[m][static_cast<size_t>(a << 8 | b)] = PairSaving(scripts[m], first, second, alone);
+          after_[m][static_cast<size_t>(a << 8 | b)] =
+              PairSaving(scripts[m], first, second, alone);
         }
       }
     }
     for (int b = 0; b < 256; ++b) {
       mine[static_cast<size_t>(b)] /= bytes;
-      share[static_cast<size_t>(b)] = std::max(share[static_cast<size_t>(b)], mine[static_cast<size_t>(b)]);
+      share[static_cast<size_t>(b)] =
+          std::max(share[static_cast<size_t>(b)], mine[static_cast<size_t>(b)]);
     }
     // A text that one model reads has at least that model's weights.
-    word_floor_ = m == 0 ? WordFloor(mine) : std::min(word_floor_, WordFloor(mine));
+    word_floor_ =
+        m == 0 ? WordFloor(mine) : std::min(word_floor_, WordFloor(mine));
   }
-  for (int b = 0; b < 256; ++b) rule_.weight[b] = WeightOf(share[static_cast<size_t>(b)]);
+  for (int b = 0; b < 256; ++b)
+    rule_.weight[b] = WeightOf(share[static_cast<size_t>(b)]);
   return true;
 }
 
@@ -254,7 +276,8 @@ void MergeRules(const std::vector<const CodePageModel*>& models, int looked,
   for (const CodePageModel* m : models) {
     const TextRule& r = m->rule();
     for (int b = 0; b < 256; ++b) {
-      bool text = r.ascii ? (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r'
+      bool text = r.ascii ? (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' ||
+                                b == '\r'
                           : r.byte_class[b] != 0;
       if (!text) continue;
       // A lead byte stands alone here: each code page's stage two checks

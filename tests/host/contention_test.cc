@@ -73,9 +73,9 @@ class Workers {
 
   void Start(const std::string& mode, const std::string& file,
              const std::string& who, int count) {
-    std::string line = "\"" + ProgramFolder() + "worker.exe\" " + mode +
-                       " \"" + file + "\" " + who + " " +
-                       std::to_string(count) + " " + name_;
+    std::string line = "\"" + ProgramFolder() + "worker.exe\" " + mode + " \"" +
+                       file + "\" " + who + " " + std::to_string(count) + " " +
+                       name_;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
@@ -142,12 +142,14 @@ std::string Numbered(const std::string& who, int i) {
 // its texts in its own order without a gap, from its first when no write
 // came before. With complete, every command has run: the head is the last
 // write, and no appender's last text is missing.
-std::string Invalid(const std::string& plain, const Commands& run, bool complete) {
+std::string Invalid(const std::string& plain, const Commands& run,
+                    bool complete) {
   std::vector<std::string> pieces = Split(plain);
   const std::string& head = pieces[0];
   bool written = !head.empty();
-  if (written && (run.writer.empty() || head.size() != run.writer.size() + 4 ||
-                  head.compare(0, run.writer.size() + 1, run.writer + "-") != 0)) {
+  if (written &&
+      (run.writer.empty() || head.size() != run.writer.size() + 4 ||
+       head.compare(0, run.writer.size() + 1, run.writer + "-") != 0)) {
     return "head '" + head + "' is no write";
   }
   std::map<std::string, std::vector<int>> seen;
@@ -193,7 +195,8 @@ class Contention : public Folder {
     for (const std::string& who : run.appenders) {
       workers.Start("append", path, who, run.appends);
     }
-    if (!run.writer.empty()) workers.Start("write", path, run.writer, run.writes);
+    if (!run.writer.empty())
+      workers.Start("write", path, run.writer, run.writes);
     workers.Go();
     int states = 0;
     std::string plain;
@@ -240,8 +243,10 @@ TEST_F(Contention, AddsAndRemovesLoseNothing) {
   const int count = 20;
   std::string path = folder_ + "\\list.dat";
   Workers workers;
-  for (const std::string& who : churners) workers.Start("churn", path, who, count);
-  for (const std::string& who : drainers) workers.Start("drain", path, who, count);
+  for (const std::string& who : churners)
+    workers.Start("churn", path, who, count);
+  for (const std::string& who : drainers)
+    workers.Start("drain", path, who, count);
   workers.Go();
   // Every state: one space before each entry, each entry once, and only
   // the workers' texts.
@@ -286,7 +291,8 @@ TEST_F(Contention, AddsAndRemovesLoseNothing) {
 // until hold_ms have passed, as a virus scanner does for a moment.
 class Holder {
  public:
-  Holder(const std::string& path, DWORD hold_ms) : path_(path), hold_ms_(hold_ms) {
+  Holder(const std::string& path, DWORD hold_ms)
+      : path_(path), hold_ms_(hold_ms) {
     opened_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     thread_ = CreateThread(nullptr, 0, &Holder::Main, this, 0, nullptr);
     WaitForSingleObject(opened_, INFINITE);
@@ -301,8 +307,8 @@ class Holder {
  private:
   static DWORD WINAPI Main(void* self) {
     Holder* h = static_cast<Holder*>(self);
-    HANDLE file = CreateFileA(h->path_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA(h->path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     h->held_ = file != INVALID_HANDLE_VALUE;
     SetEvent(h->opened_);
     Sleep(h->hold_ms_);

@@ -72,7 +72,8 @@ class Plugin : public ::testing::Test {
     for (auto it = args.rbegin(); it != args.rend(); ++it) {
       Entry* e = static_cast<Entry*>(
           GlobalAlloc(GPTR, sizeof(Entry) + string_size * sizeof(Unit)));
-      size_t n = it->size() < size_t(string_size) ? it->size() : string_size - 1;
+      size_t n =
+          it->size() < size_t(string_size) ? it->size() : string_size - 1;
       memcpy(e->text, it->c_str(), n * sizeof(Unit));
       e->next = top;
       top = e;
@@ -135,7 +136,8 @@ TEST(VersionInfo, DllAndToolCarryTheVersion) {
     DWORD size = GetFileVersionInfoSizeA(file.c_str(), &ignored);
     ASSERT_GT(size, 0u) << file;
     std::vector<char> info(size);
-    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, size, info.data())) << file;
+    ASSERT_TRUE(GetFileVersionInfoA(file.c_str(), 0, size, info.data()))
+        << file;
     char* text = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(),
@@ -215,7 +217,8 @@ TEST_F(Files, WriteThenAppendRoundTrip) {
   // Writing "red blue" afresh under the same path gives the same bytes.
   EXPECT_TRUE(Call("WriteScrambled", {path, "red blue"}).empty());
   EXPECT_EQ(Read(path), twice);
-  EXPECT_EQ(Names(folder_ + "\\Zivra\\sub"), std::vector<std::string>{"editions.dat"});
+  EXPECT_EQ(Names(folder_ + "\\Zivra\\sub"),
+            std::vector<std::string>{"editions.dat"});
 }
 
 TEST_F(Files, PublishedVectorThroughTheDll) {
@@ -257,9 +260,11 @@ TEST_F(Files, EmptyTextAndRefusedArgumentsWriteNothing) {
   std::string path = folder_ + "\\new\\f.dat";
   EXPECT_TRUE(Call("WriteScrambled", {path, ""}).empty());
   EXPECT_TRUE(Call("WriteScrambled", {path}).empty());
-  EXPECT_EQ(Call("WriteScrambled", {path, std::string(4096, 'x'), "kept"}, 8192),
-            std::vector<std::string>{"kept"});
-  EXPECT_EQ(Call("AppendScrambled", {folder_ + "\\" + std::string(1100, 'p'), "x"}, 8192),
+  EXPECT_EQ(
+      Call("WriteScrambled", {path, std::string(4096, 'x'), "kept"}, 8192),
+      std::vector<std::string>{"kept"});
+  EXPECT_EQ(Call("AppendScrambled",
+                 {folder_ + "\\" + std::string(1100, 'p'), "x"}, 8192),
             std::vector<std::string>{});
   EXPECT_TRUE(Names(folder_).empty());
 }
@@ -336,13 +341,15 @@ TEST_F(Files, ListsByWholeEntries) {
   for (const Step& s : steps) {
     std::string what = std::string(s.command) + " '" + s.text + "'";
     EXPECT_EQ(Call(s.command, {path, s.text, "kept"}),
-              std::vector<std::string>{"kept"}) << what;
+              std::vector<std::string>{"kept"})
+        << what;
     EXPECT_EQ(error_, s.error) << what;
     if (s.after == nullptr) {
       EXPECT_EQ(Read(path), "(missing)") << what;
     } else {
       EXPECT_EQ(Call("ReadScrambled", {path}, 1024),
-                std::vector<std::string>{s.after}) << what;
+                std::vector<std::string>{s.after})
+          << what;
     }
   }
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"Zivra"});
@@ -409,9 +416,9 @@ TEST_F(Files, DiagnoseSaysWhyACommandFailed) {
   // Code page 1252 has no Omega.
   std::vector<Units> line =
       CallUnits("Diagnose", {ToUnits(path), L"\u03a9mega"});
-  EXPECT_EQ(line, std::vector<Units>{ToUnits(
-                      "noansi: the TEXT for " + path +
-                      " has no exact form in the ANSI code page")});
+  EXPECT_EQ(line, std::vector<Units>{
+                      ToUnits("noansi: the TEXT for " + path +
+                              " has no exact form in the ANSI code page")});
 #endif
 }
 
@@ -462,8 +469,8 @@ TEST_F(Files, PathGivenWithTheLiteralPrefix) {
 
 // Only regular disk files are read: a device or a folder is an error.
 TEST_F(Files, DevicesAndFoldersAreNoFiles) {
-  for (const std::string& path : {std::string("NUL"), std::string("\\\\.\\NUL"),
-                                  folder_}) {
+  for (const std::string& path :
+       {std::string("NUL"), std::string("\\\\.\\NUL"), folder_}) {
     EXPECT_EQ(Call("ReadScrambled", {path}), std::vector<std::string>{""})
         << path;
     EXPECT_TRUE(error_) << path;
@@ -487,7 +494,8 @@ TEST_F(Files, PathWithoutExactAnsiFormIsRefused) {
     EXPECT_TRUE(CallUnits(command, {list, L"Pr\u6f22"}).empty()) << command;
     EXPECT_TRUE(error_) << command;
     EXPECT_EQ(Call("ReadScrambled", {folder_ + "\\list.dat"}),
-              std::vector<std::string>{" Pr?"}) << command;
+              std::vector<std::string>{" Pr?"})
+        << command;
   }
 }
 #endif
@@ -497,10 +505,10 @@ class Registry : public Plugin {
  protected:
   void Make(const std::string& name) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ("Software\\" + name).c_str(),
-                              0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, ("Software\\" + name).c_str(), 0,
+                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegCloseKey(key);
     made_.push_back(name);
   }
@@ -523,9 +531,8 @@ class Registry : public Plugin {
                         nullptr) != ERROR_SUCCESS) {
         break;
       }
-      if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name,
-                         prefix.size(), prefix.c_str(), prefix.size()) ==
-          CSTR_EQUAL) {
+      if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name, prefix.size(),
+                         prefix.c_str(), prefix.size()) == CSTR_EQUAL) {
         found = name;
         break;
       }
@@ -579,15 +586,17 @@ TEST_F(Registry, OverlongPrefixIsRefused) {
 
 TEST_F(Registry, NameOutsideTheCodePage) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZvHost \u03a9mega", 0,
-                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZvHost \u03a9mega", 0,
+                      nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   RegCloseKey(key);
   std::vector<Units> found = CallUnits("QueryEditions", {ToUnits("zvhost ")});
   RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\ZvHost \u03a9mega");
   ASSERT_EQ(found.size(), 1u);
 #ifdef ZIVRA_UNICODE
-  EXPECT_EQ(found[0], L"ZvHost \u03a9mega") << "the name as the registry holds it";
+  EXPECT_EQ(found[0], L"ZvHost \u03a9mega")
+      << "the name as the registry holds it";
   EXPECT_FALSE(error_);
 #else
   // A byte-text installer has no exact form of it: the name is skipped,

@@ -76,8 +76,8 @@ TEST(LoadUnload, NoGrowthPerLoad) {
   ASSERT_NE(LoadLibraryA("advapi32.dll"), nullptr);
   char temp[MAX_PATH];
   GetTempPathA(sizeof temp, temp);
-  std::string folder = std::string(temp) + "zivra-load-" +
-                       std::to_string(GetCurrentProcessId());
+  std::string folder =
+      std::string(temp) + "zivra-load-" + std::to_string(GetCurrentProcessId());
   std::string missing = folder + "\\none.dat";
   std::string file = folder + "\\editions.dat";
   // A command that pushes a result, one whose file is missing, which

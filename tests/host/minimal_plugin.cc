@@ -7,5 +7,5 @@ extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE, DWORD, LPVOID) {
   return TRUE;
 }
 
-extern "C" __declspec(dllexport) void Nothing(HWND, int, void*, void**,
-                                              void*) {}
+extern "C" __declspec(dllexport) void Nothing(HWND, int, void*, void**, void*) {
+}

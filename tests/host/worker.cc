@@ -71,7 +71,8 @@ int Churn(zivra_host::PluginDll& dll, bool drain, int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     if (!dll.Call("AddScrambled", {file, Numbered(who, i, 3)})) ++failed;
     int gone = drain ? i : i % 2 == 1 ? i - 1 : -1;
-    if (gone >= 0 && !dll.Call("RemoveScrambled", {file, Numbered(who, gone, 3)})) {
+    if (gone >= 0 &&
+        !dll.Call("RemoveScrambled", {file, Numbered(who, gone, 3)})) {
       ++failed;
     }
   }
@@ -87,7 +88,8 @@ int Loop(zivra_host::PluginDll& dll, int argc, char** argv) {
     if (i % 2 == 0) {
       ok = dll.Call("WriteScrambled", {small, Numbered("w" + run, i, 4)}) && ok;
     } else {
-      ok = dll.Call("AppendScrambled", {small, Numbered("a" + run, i, 4)}) && ok;
+      ok =
+          dll.Call("AppendScrambled", {small, Numbered("a" + run, i, 4)}) && ok;
     }
     if (!ok) {
       fprintf(stderr, "worker: round %d failed\n", i);
