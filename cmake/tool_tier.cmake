@@ -30,7 +30,7 @@ if(NOT WIN32)
   add_test(NAME tool_ranks
            COMMAND ${CMAKE_SOURCE_DIR}/tests/tool/rank_test.sh
                    ${CMAKE_BINARY_DIR}/rank-work $<TARGET_FILE:zivra-scramble>)
-  set_tests_properties(tool_ranks PROPERTIES TIMEOUT 1800)
+  set_tests_properties(tool_ranks PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77)
   # A long scan's progress line, on a terminal and nowhere else.
   add_test(NAME tool_progress
            COMMAND ${CMAKE_SOURCE_DIR}/tests/tool/progress_test.sh

@@ -14,6 +14,18 @@ tool=("$@")
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 failures=0
 
+# The ranked first stage under code pages is the AVX-512 kernels'; the
+# narrower ones reach the same ranks many times slower, past any CI run's
+# time. Without AVX-512 the set is skipped (exit 77, which ctest counts as
+# skipped), and says so.
+printf 'x' > probe.dat
+"${tool[@]}" recover --kernel avx512 --keys 0-0 probe.dat >/dev/null 2>&1
+if [ $? = 2 ]; then
+  echo "rank_test.sh: this processor has no AVX-512: the rank set is skipped"
+  exit 77
+fi
+rm -f probe.dat
+
 # code page, script, words (UTF-8)
 languages=(
   "0|latin|Pro Studio Home Ultimate Enterprise Basic Premium Standard Professional Lite Plus Business Education Developer Starter Express Deluxe Creator Team"
