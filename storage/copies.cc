@@ -18,24 +18,6 @@ static_assert(sizeof kCompleteSuffix - 1 == kSuffixLength &&
                   sizeof kOldSuffix - 1 == kSuffixLength,
               "every copy's name is as long as the others");
 
-// Where the file's name starts in path: after the last separator, stepping
-// over two-byte characters (a trail byte may equal a backslash), or after
-// a drive's colon (C:name).
-const char* FileName(const char* path) {
-  bool literal = IsLiteralPath(path);
-  const char* name = path;
-  for (const char* p = path; *p != '\0'; ++p) {
-    unsigned char byte = static_cast<unsigned char>(*p);
-    if (g_env->IsLeadByte(byte) && p[1] != '\0') {
-      ++p;
-    } else if (byte == '\\' || (byte == '/' && !literal) ||
-               (byte == ':' && p == path + 1)) {
-      name = p + 1;
-    }
-  }
-  return name;
-}
-
 // Removes what is at path; true when nothing is left there.
 bool Cleared(const FilePath& path) {
   if (!OnDisk(path)) return true;
@@ -46,7 +28,7 @@ bool Cleared(const FilePath& path) {
 }  // namespace
 
 bool CopiesFit(const char* target) {
-  const char* name = FileName(target);
+  const char* name = FileNameOf(target);
   int32_t length = g_env->NameLength(name, static_cast<int32_t>(strlen(name)));
   return length >= 0 && length <= kMaxNameLength - kSuffixLength;
 }

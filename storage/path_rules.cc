@@ -79,29 +79,31 @@ bool RefusedAsAnotherFile(const char* path) {
   return g_env->ReadsDeviceNames() && NamesAnotherFile(path);
 }
 
-bool NamesAnotherFile(const char* path) {
-  if (IsLiteralPath(path)) return false;
-  // The last component's start, found character by character: a trail
-  // byte of a two-byte character may be a backslash's.
+const char* FileNameOf(const char* path) {
+  bool literal = IsLiteralPath(path);
   const char* name = path;
-  const char* end = path;
-  for (; *end != '\0'; ++end) {
-    if (*end == '\\' || *end == '/') {
-      name = end + 1;
-    } else if (g_env->IsLeadByte(static_cast<unsigned char>(*end)) &&
-               end[1] != '\0') {
-      ++end;
+  if (((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':') {
+    name = path + 2;
+  }
+  for (const char* p = name; *p != '\0'; ++p) {
+    unsigned char byte = static_cast<unsigned char>(*p);
+    if (g_env->IsLeadByte(byte) && p[1] != '\0') {
+      ++p;
+    } else if (byte == '\\' || (byte == '/' && !literal)) {
+      name = p + 1;
     }
   }
-  if (name == end) return false;
+  return name;
+}
+
+bool NamesAnotherFile(const char* path) {
+  if (IsLiteralPath(path)) return false;
+  const char* name = FileNameOf(path);
+  size_t length = strlen(name);
+  if (length == 0) return false;
   // No trail byte of a code page is a dot, a space or a colon.
-  if (end[-1] == '.' || end[-1] == ' ') return true;
-  const char* from = name;
-  if (name == path && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
-      path[1] == ':') {
-    from = path + 2;  // C:editions.dat, drive-relative
-  }
-  return memchr(from, ':', static_cast<size_t>(end - from)) != nullptr;
+  char last = name[length - 1];
+  return last == '.' || last == ' ' || memchr(name, ':', length) != nullptr;
 }
 
 }  // namespace zivra

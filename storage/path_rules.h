@@ -30,6 +30,12 @@ bool NamesAnotherFile(const char* path);
 // POSIX "editions.dat." is a name of its own.
 bool RefusedAsAnotherFile(const char* path);
 
+// Where the file's name starts in path: after the last separator (a
+// backslash, or a slash unless path is literal), found character by
+// character, since a trail byte of a two-byte character may equal a
+// backslash; or after a drive's colon (C:name, drive-relative).
+const char* FileNameOf(const char* path);
+
 // Whether path begins with \\?\, which Windows takes literally: no device
 // names, no slash as a separator.
 inline bool IsLiteralPath(const char* path) {
