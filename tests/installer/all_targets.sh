@@ -1,6 +1,11 @@
 # Sourced by cross_target.sh and code_pages.sh, after they set dist, work,
-# prefix, prefix64, scripts and fail: one script built for every target,
-# and the wine that runs each target's installer.
+# prefix, prefix64 and here (their own folder): the scripts' folder, the
+# release's Linux tool, a fresh work folder, fail, one script built for
+# every target, and the wine that runs each target's installer.
+scripts=$(cd "$here/../../scripts" && pwd)
+tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "$(basename "$0" .sh): $*" >&2; exit 1; }
 targets=(x86-ansi x86-unicode amd64-unicode)
 declare -A choose=([x86-ansi]="Unicode false" [x86-unicode]="Unicode true"
                    [amd64-unicode]="Target amd64-unicode")

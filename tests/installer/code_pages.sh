@@ -9,10 +9,6 @@
 set -euo pipefail
 dist=$1 work=$2 prefix=$3 prefix64=$4
 here=$(cd "$(dirname "$0")" && pwd)
-scripts=$(cd "$here/../../scripts" && pwd)
-tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "code_pages: $*" >&2; exit 1; }
 source "$here/all_targets.sh"
 build_all "$here/code_pages/texts.nsi"
 

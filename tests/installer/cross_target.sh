@@ -8,10 +8,6 @@
 set -euo pipefail
 dist=$1 work=$2 prefix=$3 prefix64=$4
 here=$(cd "$(dirname "$0")" && pwd)
-scripts=$(cd "$here/../../scripts" && pwd)
-tool=$dist/zivra-scramble-linux-x86_64/zivra-scramble
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "cross_target: $*" >&2; exit 1; }
 source "$here/all_targets.sh"
 build_all "$here/cross/append_here.nsi"
 
