@@ -422,20 +422,23 @@ TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
   EXPECT_EQ(folder_.Read("f.dat"), "old");
 }
 
+// Hidden and system stay; the archive attribute is set, whether or not the
+// old file had it, since the content changed.
 TEST_F(SaveTest, ReplacedFileKeepsItsAttributes) {
-  const DWORD kKept =
-      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   for (DWORD set : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
-                    FILE_ATTRIBUTE_ARCHIVE}) {
+                    FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_NORMAL}) {
     folder_.Put("f.dat", "old");
     const std::string path = folder_.Path("f.dat");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), set));
-    // What the file system keeps of them (wine always shows the archive).
     DWORD had = GetFileAttributesA(path.c_str()) & kKept;
-    ASSERT_EQ(had & set, set);
+    ASSERT_EQ(had, set & kKept);
     EXPECT_TRUE(Save("f.dat", "new"));
-    EXPECT_EQ(GetFileAttributesA(path.c_str()) & kKept, had) << set;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) &
+                  (kKept | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY),
+              had | FILE_ATTRIBUTE_ARCHIVE)
+        << set;
     EXPECT_EQ(folder_.Read("f.dat"), "new");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
