@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,9 +77,8 @@ TEST(SaveFoldersTest, RequestedFolders) {
 // The folders of a path as the tokenizer cuts it: the components between
 // separators, doubled ones skipped, quoted ones whole; every prefix before
 // the last component is requested, but for those holding a colon, and a
-// rooted or network path keeps its leading separators. *own is the file's
-// own folder text.
-bool TokenizedFolders(const std::string& path, V* folders, std::string* own) {
+// rooted or network path keeps its leading separators.
+bool TokenizedFolders(const std::string& path, V* folders) {
   std::string slashed = path;
   for (char& c : slashed) {
     if (c == '/') c = '\\';
@@ -95,7 +95,6 @@ bool TokenizedFolders(const std::string& path, V* folders, std::string* own) {
     folder += component + "\\";
     if (component.find(':') == std::string::npos) folders->push_back(folder);
   }
-  *own = folder;
   return last >= 0 && components.At(last).length > 0;
 }
 
@@ -108,14 +107,15 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     std::string path(draw() % 13, 'a');
     for (char& c : path) c = bytes[draw() % (sizeof bytes - 1)];
     V want;
-    std::string own;
-    bool named = TokenizedFolders(path, &want, &own);
+    bool named = TokenizedFolders(path, &want);
     FakeEnv env;
     env.make_folders = false;
-    // A folder that is there already, such as the root, needs no requests.
+    // Where the text up to its last separator names a folder that is there
+    // already, such as the root, the file's folder is there: no requests.
+    std::string own = path.substr(0, path.find_last_of("\\/") + 1);
     if (!own.empty() && env.StatusOf(FilePath(own.c_str()), nullptr) == kFolder)
       want.clear();
-    EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
+    EXPECT_EQ(System::MakeFolders(FilePath(path.c_str())), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
   }
@@ -196,6 +196,34 @@ TEST_F(SaveTest, FoldersAreRequestedOnlyWhenTheFilesFolderIsMissing) {
   // A file where the folder should be: the save fails, whichever way.
   EXPECT_FALSE(Save("a/b/old.dat/f.dat", "bytes"));
   EXPECT_EQ(folder_.Read("a/b/old.dat"), "x");
+}
+
+// The file's own folder is the resolved path's, which its text's folder
+// part, as the walk reads it, need not name: where it is there, no folder
+// is requested, and none the file does not need is made.
+TEST_F(SaveTest, TheResolvedFolderDecides) {
+  struct Case {
+    const char* there;  // a folder that exists
+    const char* path;
+    V left;
+  } cases[] = {
+#ifdef _WIN32
+      // The walk would make a\x on its way to a\x\..
+      {"a", "a/x/../f.dat", V{"a", "a/f.dat"}},
+#else
+      // The walk's folder is d\q (what follows a closing quote belongs to
+      // no folder); the file goes to the folder d/"q"y.
+      {"d/\"q\"y", "d/\"q\"y/f.dat", V{"d", "d/\"q\"y", "d/\"q\"y/f.dat"}},
+#endif
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    std::filesystem::create_directories(folder_.Path(c.there));
+    env_.folders_requested.clear();
+    EXPECT_TRUE(Save(c.path, "bytes")) << c.path;
+    EXPECT_TRUE(env_.folders_requested.empty()) << c.path;
+    EXPECT_EQ(folder_.List(), c.left) << c.path;
+  }
 }
 
 TEST_F(SaveTest, TargetThatIsAFolder) {

@@ -48,7 +48,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
   Scramble(key_text, text, length);
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
-  if (!System::MakeFolders(path)) return false;
+  if (!System::MakeFolders(file)) return false;
   ScopedFileLock lock(file);
   return lock.held() && System::SaveInFolders(file, text, length);
 }
@@ -86,7 +86,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
     return kRefused;
   }
   // A device, a name too long for its copies, or no file at all.
-  if (RefusedAsDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
+  if (RefusedAsDevice(path) || !CopiesFit(path) || !System::MakeFolders(file)) {
     return kWriteFailed;
   }
   // From the load to the replace, or an append running beside this one
