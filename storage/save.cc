@@ -156,11 +156,13 @@ bool Save(const char* path, const char* bytes, int32_t length) {
   return SaveInFolders(file, bytes, length);
 }
 
-bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length) {
+bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length,
+                   bool loaded) {
   if (bytes == nullptr || length <= 0) return false;
   Copies copies;
   bool had_file = false;
-  if (!copies.Name(path) || !SettleBeforeWrite(path, copies, &had_file)) {
+  if (!copies.Name(path) ||
+      !SettleBeforeWrite(path, copies, loaded, &had_file)) {
     return false;
   }
   File* file = g_env->CreateNew(copies.partial);

@@ -134,8 +134,9 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
       bytes[size] = ' ';
       memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
       ScrambleAt(key_text, bytes + size, tail, static_cast<uint64_t>(size));
-      outcome = System::SaveInFolders(file, bytes, size + tail) ? kAppended
-                                                                : kWriteFailed;
+      outcome = System::SaveInFolders(file, bytes, size + tail, read)
+                    ? kAppended
+                    : kWriteFailed;
   }
   g_env->Free(bytes);
   return outcome;

@@ -50,9 +50,12 @@ bool Save(const char* path, const char* bytes, int32_t length);
 // file's own folder, that of the path as resolved, is there already; it is
 // false when the path names no file (it ends in a separator, and its
 // folders are requested all the same) or when memory ran out, in which case
-// it requested none. SaveInFolders is the rest of Save.
+// it requested none. SaveInFolders is the rest of Save; loaded: the caller
+// read the file whole under the lock it still holds, so that the file is
+// in place, which the save then need not ask again.
 bool MakeFolders(const FilePath& path);
-bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length);
+bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length,
+                   bool loaded = false);
 
 // The first folder on the path, of those MakeFolders requests, that a look
 // says cannot be made: a file or a device stands in its place, or it is
