@@ -59,7 +59,7 @@ zivra_test(storage_test SHARDS 3 storage/load_test.cc storage/save_test.cc
            storage/recovery_test.cc storage/nested_stop_test.cc
            storage/scrambled_file_test.cc storage/scrambled_list_test.cc)
 set(ZIVRA_PORT_TESTS port/file_error_test.cc port/file_lock_test.cc
-    port/lock_policy_test.cc)
+    port/file_path_test.cc port/lock_policy_test.cc)
 if(WIN32)
   list(APPEND ZIVRA_PORT_TESTS port/file_lock_win32_test.cc
        port/wide_path_win32_test.cc port/replace_file_win32_test.cc)

@@ -414,31 +414,35 @@ DWORD CallReplaceFile(const WCHAR* target, const WCHAR* from,
   return ::GetLastError();
 }
 
-// Respells the file name of path as the disk holds it, so that a replace
-// that removes the old file before the new one takes its name (wine's)
-// keeps the name's case; path stays as it is when the name is not found.
-void SpellAsOnDisk(WCHAR* path) {
+// Respells the file name of path as the disk holds it, read from the file
+// that handle has open, so that a replace that removes the old file before
+// the new one takes its name (wine's) keeps the name's case. Path stays as
+// it is where the name cannot be read, or its final path does not fit
+// (through a drive that names a long folder).
+const DWORD kHeldPath = 1400;  // units: any path a command takes, and more
+void SpellAsOnDisk(HANDLE file, WCHAR* path) {
   size_t length = 0, name = 0;
   for (; path[length] != 0; ++length) {
     WCHAR unit = path[length];
     if (unit == '\\' || unit == '/' || unit == ':') name = length + 1;
   }
-  WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW(path, &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  ::FindClose(search);
-  size_t found_length = 0;
-  while (found.cFileName[found_length] != 0) ++found_length;
+  // The file's full path as the system holds it, \\?\C:\... and the like.
+  WCHAR held[kHeldPath];
+  const DWORD capacity = kHeldPath;
+  DWORD got = ::GetFinalPathNameByHandleW(
+      file, held, capacity, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  size_t units = length - name;
   // Only another spelling of the same name: the same units, ASCII case
-  // folded.
-  if (found_length != length - name) return;
-  for (size_t i = 0; i < found_length; ++i) {
-    WCHAR a = found.cFileName[i], b = path[name + i];
+  // folded, after the final path's last separator.
+  bool same = got > units && got < capacity && held[got - units - 1] == '\\';
+  const WCHAR* found = held + got - units;
+  for (size_t i = 0; same && i < units; ++i) {
+    WCHAR a = found[i], b = path[name + i];
     if (a >= 'A' && a <= 'Z') a = static_cast<WCHAR>(a - 'A' + 'a');
     if (b >= 'A' && b <= 'Z') b = static_cast<WCHAR>(b - 'A' + 'a');
-    if (a != b) return;
+    same = a == b;
   }
-  memcpy(path + name, found.cFileName, found_length * sizeof(WCHAR));
+  if (same) memcpy(path + name, found, units * sizeof(WCHAR));
 }
 
 }  // namespace
@@ -472,27 +476,29 @@ bool Win32Env::Replace(const FilePath& from_path, const FilePath& target_path,
   if ((old & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return Failed(false, ERROR_ACCESS_DENIED);
   }
-  // Set here too: not every ReplaceFile passes them on.
-  DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                      FILE_ATTRIBUTE_ARCHIVE);
-  if (!::SetFileAttributesW(from, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+  // Hidden and system set here too: not every ReplaceFile passes them on.
+  // The new file has the archive attribute already, as any file just
+  // written, which tells a backup that its content changed.
+  DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  if (kept != 0 && !::SetFileAttributesW(from, kept | FILE_ATTRIBUTE_ARCHIVE)) {
     return Failed(false);
   }
-  // The target's name respelled in a copy of its own: the path stays as
-  // the command resolved it.
+  // The target in a copy of its own, for its name respelled: the path
+  // stays as the command resolved it.
   WideCopy target(target_path.wide());
   if (target.text() == NULL) return Failed(false, ERROR_NOT_ENOUGH_MEMORY);
-  SpellAsOnDisk(target.text());
   Retry retry;
   for (;;) {
     // The old file must be free to go first: a ReplaceFile that fails on it
-    // (wine's) may leave a file of its own beside it.
+    // (wine's) may leave a file of its own beside it. The probe's handle
+    // tells the name's spelling too.
     HANDLE probe =
         ::CreateFileW(target.text(), DELETE,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     DWORD error = ::GetLastError();
     if (probe != INVALID_HANDLE_VALUE) {
+      SpellAsOnDisk(probe, target.text());
       ::CloseHandle(probe);
       error = CallReplaceFile(target.text(), from, old_copy);
     }
@@ -556,18 +562,30 @@ FileFailure Win32Env::LookAtFile(const FilePath& path) {
   return kNoFailure;
 }
 
-int64_t Win32Env::FreeBytes(const FilePath& path) {
-  WideCopy name(path.wide());
-  if (name.text() == NULL) return -1;
-  WCHAR* text = name.text();
+namespace {
+
+// Cuts a resolved path's own copy after its last separator, to the folder
+// that holds its name (C:\\ stays a root); null where it has none.
+WCHAR* FolderIn(WideCopy* copy) {
+  WCHAR* text = copy->text();
+  if (text == NULL) return NULL;
   size_t cut = 0;
   for (size_t i = 0; text[i] != 0; ++i) {
     if (text[i] == '\\' || text[i] == '/') cut = i;
   }
-  if (cut == 0) return -1;
-  text[cut + 1] = 0;  // the folder, its separator kept: C:\ stays a root
+  if (cut == 0) return NULL;
+  text[cut + 1] = 0;
+  return text;
+}
+
+}  // namespace
+
+int64_t Win32Env::FreeBytes(const FilePath& path) {
+  WideCopy name(path.wide());
+  WCHAR* folder = FolderIn(&name);
   ULARGE_INTEGER available;
-  if (!::GetDiskFreeSpaceExW(text, &available, NULL, NULL)) return -1;
+  if (folder == NULL || !::GetDiskFreeSpaceExW(folder, &available, NULL, NULL))
+    return -1;
   return static_cast<int64_t>(available.QuadPart);
 }
 // A folder's entries reach the disk through FlushFileBuffers on a handle
@@ -576,20 +594,12 @@ int64_t Win32Env::FreeBytes(const FilePath& path) {
 // them when it will.
 void Win32Env::SyncFolder(const FilePath& path) {
   WideCopy name(path.wide());
-  if (name.text() == NULL) return;
-  WCHAR* text = name.text();
-  size_t cut = 0;
-  for (size_t i = 0; text[i] != 0; ++i) {
-    if (text[i] == '\\' || text[i] == '/') cut = i;
-  }
-  if (cut == 0) return;
-  WCHAR kept = text[cut + 1];
-  text[cut + 1] = 0;  // the folder, its separator kept: C:\ stays a root
+  WCHAR* text = FolderIn(&name);
+  if (text == NULL) return;
   HANDLE folder =
       ::CreateFileW(text, GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
-  text[cut + 1] = kept;
   if (folder == INVALID_HANDLE_VALUE) return;
   ::FlushFileBuffers(folder);
   ::CloseHandle(folder);

@@ -36,17 +36,26 @@ size_t TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS what,
   return length;
 }
 
+// The process's token without a handle of its own to open and close: the
+// pseudo handle of GetCurrentProcessToken, which Windows takes from
+// Windows 8 on.
+const HANDLE kProcessToken =
+    reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4));
+
 // The SID of the user this process runs as and of its token's default
 // owner, copied into user and owner; the user's length. owner_length is 0
 // when the owner cannot be read.
 size_t CurrentUserSid(unsigned char* user, unsigned char* owner,
                       size_t* owner_length) {
-  *owner_length = 0;
-  HANDLE token = NULL;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return 0;
+  HANDLE token = kProcessToken, opened = NULL;
   size_t length = TokenSid(token, TokenUser, user);
+  if (length == 0 &&
+      ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened)) {
+    token = opened;
+    length = TokenSid(token, TokenUser, user);
+  }
   *owner_length = TokenSid(token, TokenOwner, owner);
-  ::CloseHandle(token);
+  if (opened != NULL) ::CloseHandle(opened);
   return length;
 }
 

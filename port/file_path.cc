@@ -45,4 +45,32 @@ bool FilePath::Suffixed(const FilePath& base, const char* suffix,
   return true;
 }
 
+bool FilePath::Folder(const FilePath& file, char* text_out, size_t capacity) {
+  Clear();
+  if (file.text_ == nullptr) return false;
+  size_t length = 0;
+  for (size_t i = 0; file.text_[i] != '\0'; ++i) {
+    if (file.text_[i] == '\\' || file.text_[i] == '/') length = i + 1;
+  }
+  if (length == 0 || length + 1 > capacity) return false;
+  memcpy(text_out, file.text_, length);
+  text_out[length] = '\0';
+  text_ = text_out;
+  if (file.wide_ == nullptr) return true;
+  // The full path's separators are backslashes; a slash in one given with
+  // \\?\ is part of a name.
+  size_t units = 0;
+  for (size_t i = 0; file.wide_[i] != 0; ++i) {
+    if (file.wide_[i] == '\\') units = i + 1;
+  }
+  if (units == 0) return false;
+  WChar* wide = static_cast<WChar*>(malloc((units + 1) * sizeof(WChar)));
+  if (wide == nullptr) return false;
+  memcpy(wide, file.wide_, units * sizeof(WChar));
+  wide[units] = 0;
+  block_ = wide;
+  wide_ = wide;
+  return true;
+}
+
 }  // namespace zivra

@@ -39,6 +39,14 @@ class FilePath {
   bool Suffixed(const FilePath& base, const char* suffix, char* text_out,
                 size_t capacity);
 
+  // This path as file's folder: its text and the platform's form each up
+  // to and with their last separator (a backslash or, in the text, a
+  // slash), the text written into text_out (capacity bytes), so that the
+  // folder is the one the file's own form names and nothing is converted
+  // again. False when either has no separator (a text without one names a
+  // file in the current folder), the text does not fit or memory runs out.
+  bool Folder(const FilePath& file, char* text_out, size_t capacity);
+
  private:
   void Clear();
 

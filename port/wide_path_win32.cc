@@ -54,16 +54,27 @@ bool WidePath::Set(const char* path) {
     block_ = text_ = wide;
     return true;
   }
-  DWORD needed = ::GetFullPathNameW(wide, 0, nullptr, nullptr);
-  wchar_t* full = needed == 0 ? nullptr
-                              : static_cast<wchar_t*>(malloc(
-                                    (needed + kPrefixRoom) * sizeof(wchar_t)));
-  DWORD got = full == nullptr ? 0
-                              : ::GetFullPathNameW(wide, needed,
-                                                   full + kPrefixRoom, nullptr);
+  // A full path is the current folder's and the text's at most, which a
+  // first block of that size holds: one call, where a size query first
+  // would be two. Only a current folder longer than MAX_PATH asks again,
+  // with the size the first call gave.
+  DWORD capacity = static_cast<DWORD>(length) + MAX_PATH;
+  wchar_t* full = nullptr;
+  DWORD got = 0;
+  for (int round = 0; round < 2 && full == nullptr; ++round) {
+    full = static_cast<wchar_t*>(
+        malloc((capacity + kPrefixRoom) * sizeof(wchar_t)));
+    if (full == nullptr) break;
+    got = ::GetFullPathNameW(wide, capacity, full + kPrefixRoom, nullptr);
+    if (got >= capacity) {
+      free(full);
+      full = nullptr;
+      capacity = got;
+    }
+  }
   free(wide);
-  // More than it asked for: the current folder changed meanwhile.
-  if (got == 0 || got >= needed) {
+  // Still more than it asked for: the current folder changed meanwhile.
+  if (full == nullptr || got == 0) {
     free(full);
     return false;
   }

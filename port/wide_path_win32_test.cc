@@ -3,6 +3,7 @@
 // longest path text a command takes, are made, read and removed through
 // it.
 #include "port/env.h"
+#include "port/file_path.h"
 #include "port/wide_path_win32.h"
 
 #include <windows.h>
@@ -90,6 +91,37 @@ TEST_F(WidePathTest, ResolvesEachKindOfText) {
     } else {
       EXPECT_EQ(wide.text(), nullptr) << c.path;
     }
+  }
+}
+
+// A file's folder is its full path's up to the last backslash, cut from
+// the resolved form: the folder the file goes to, whatever the text's own
+// folder part resolves to.
+TEST_F(WidePathTest, FolderIsTheFullPathsOwn) {
+  struct Case {
+    std::string path;
+    std::string folder;  // "" where there is none
+  };
+  const std::string r = root_;
+  const std::string long_name = Name(300);
+  const Case kCases[] = {
+      {r + "\\a\\f.dat", r + "\\a\\"},
+      {"a/x/../f.dat", r + "\\a\\"},
+      {"C:\\f.dat", "C:\\"},
+      {"\\\\srv\\share\\f.dat", "\\\\srv\\share\\"},
+      {"a\\" + long_name + "\\f.dat",
+       "\\\\?\\" + r + "\\a\\" + long_name + "\\"},
+      // Given with \\?\, only backslashes cut it.
+      {"\\\\?\\C:/t/f.dat", "\\\\?\\"},
+      {"f.dat", ""},
+  };
+  for (const Case& c : kCases) {
+    FilePath file(c.path.c_str());
+    std::string text(c.path.size() + 1, '\0');
+    FilePath folder;
+    ASSERT_EQ(folder.Folder(file, &text[0], text.size()), !c.folder.empty())
+        << c.path;
+    if (!c.folder.empty()) EXPECT_EQ(Narrow(folder.wide()), c.folder) << c.path;
   }
 }
 

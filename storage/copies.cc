@@ -58,9 +58,9 @@ bool RestoreTarget(const FilePath& target, const Copies& copies) {
 }
 
 bool SettleBeforeWrite(const FilePath& target, const Copies& copies,
-                       bool* target_there) {
+                       bool loaded, bool* target_there) {
   g_env->Remove(copies.partial);
-  *target_there = OnDisk(target);
+  *target_there = loaded || OnDisk(target);
   if (*target_there) return Cleared(copies.complete) && Cleared(copies.old);
   bool settled = RestoreTarget(target, copies);
   *target_there = OnDisk(target);  // a stopped command's copy may be in place

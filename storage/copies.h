@@ -60,9 +60,10 @@ bool RestoreTarget(const FilePath& target, const Copies& copies);
 // command's work, which no reader took for the content); beside a missing
 // target, RestoreTarget. False when a copy is left that the write would
 // meet. *target_there says whether the target is then in place, which the
-// lock keeps so until the write's replace.
+// lock keeps so until the write's replace. loaded: the caller read the
+// target whole under the lock it holds, so it is in place without a look.
 bool SettleBeforeWrite(const FilePath& target, const Copies& copies,
-                       bool* target_there);
+                       bool loaded, bool* target_there);
 
 }  // namespace zivra
 

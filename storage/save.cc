@@ -42,11 +42,10 @@ bool MarkSeparators(String* working) {
 // belongs to none. The folder texts are built in the working copy, over
 // the bytes already read. Shows each folder text that would be requested
 // to visit, when there is one, until it gives false; true when the walk
-// went to the end and the last component, the file's name, is not empty,
-// with the file's folder text left in the first *folder_end bytes.
+// went to the end and the last component, the file's name, is not empty.
 typedef bool (*FolderVisit)(const char* folder, void* context);
 bool WalkFolders(char* bytes, int32_t length, bool literal, FolderVisit visit,
-                 void* context, int32_t* folder_end) {
+                 void* context) {
   // A rooted (\Data) or network (\\server\share) path keeps its leading
   // separators, so its folders are made where the file goes and not in the
   // current folder; \\?\ stays as it is, like a drive never requested.
@@ -71,10 +70,7 @@ bool WalkFolders(char* bytes, int32_t length, bool literal, FolderVisit visit,
       while (read < length && bytes[read] != kSeparator) ++read;
     }
     // The last component is the file's name.
-    if (read >= length) {
-      *folder_end = start;
-      return end > start;
-    }
+    if (read >= length) return end > start;
     ++read;
     bytes[end++] = '\\';
     // A drive (C:) is never requested; neither is anything with a colon.
@@ -116,29 +112,32 @@ bool FolderCanBeMade(const char* folder, void* context) {
   return false;
 }
 
+// Whether the folder that the file's resolved path names is there; its
+// text is written into the working copy's bytes.
+bool OwnFolderThere(const FilePath& path, String* working) {
+  FilePath folder;
+  return folder.Folder(path, working->data,
+                       static_cast<size_t>(working->length) + 1) &&
+         g_env->StatusOf(folder, nullptr) == kFolder;
+}
+
 }  // namespace
 
-// The working copy is the only allocation, so a failed one requests no
-// folder and gives false.
-bool MakeFolders(const char* path) {
-  String working(path);
+// The working copy is the only allocation the walk needs, so a failed one
+// requests no folder and gives false.
+bool MakeFolders(const FilePath& path) {
+  const char* text = path.text();
+  if (text == nullptr) return false;
+  String working(text);
   if (!working.Valid()) return false;
-  bool literal = MarkSeparators(&working);
-  int32_t folder_end;
-  bool named = WalkFolders(working.data, working.length, literal, nullptr,
-                           nullptr, &folder_end);
   // Where the file's own folder is there, so is every folder above it: one
-  // status query in place of a request a level, most of the time.
-  working.data[folder_end] = '\0';
-  if (folder_end > 0 &&
-      g_env->StatusOf(FilePath(working.data), nullptr) == kFolder) {
-    return named;
-  }
-  memcpy(working.data, path, static_cast<size_t>(working.length));
-  MarkSeparators(&working);
-  WalkFolders(working.data, working.length, literal, RequestFolder, nullptr,
-              &folder_end);
-  return named;
+  // status query in place of a request a level, most of the time. It is
+  // the folder of the path as resolved, the one the file goes to.
+  bool there = OwnFolderThere(path, &working);
+  memcpy(working.data, text, static_cast<size_t>(working.length));
+  bool literal = MarkSeparators(&working);
+  return WalkFolders(working.data, working.length, literal,
+                     there ? nullptr : RequestFolder, nullptr);
 }
 
 bool FolderInTheWay(const char* path, String* folder) {
@@ -146,23 +145,24 @@ bool FolderInTheWay(const char* path, String* folder) {
   String working(path);
   if (!working.Valid()) return false;
   bool literal = MarkSeparators(&working);
-  int32_t folder_end;
-  WalkFolders(working.data, working.length, literal, FolderCanBeMade, folder,
-              &folder_end);
+  WalkFolders(working.data, working.length, literal, FolderCanBeMade, folder);
   return folder->length > 0;
 }
 
 bool Save(const char* path, const char* bytes, int32_t length) {
   if (bytes == nullptr || length <= 0) return false;
-  if (!MakeFolders(path)) return false;  // ends in a separator
-  return SaveInFolders(FilePath(path), bytes, length);
+  FilePath file(path);
+  if (!MakeFolders(file)) return false;  // ends in a separator
+  return SaveInFolders(file, bytes, length);
 }
 
-bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length) {
+bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length,
+                   bool loaded) {
   if (bytes == nullptr || length <= 0) return false;
   Copies copies;
   bool had_file = false;
-  if (!copies.Name(path) || !SettleBeforeWrite(path, copies, &had_file)) {
+  if (!copies.Name(path) ||
+      !SettleBeforeWrite(path, copies, loaded, &had_file)) {
     return false;
   }
   File* file = g_env->CreateNew(copies.partial);

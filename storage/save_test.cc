@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,9 +77,8 @@ TEST(SaveFoldersTest, RequestedFolders) {
 // The folders of a path as the tokenizer cuts it: the components between
 // separators, doubled ones skipped, quoted ones whole; every prefix before
 // the last component is requested, but for those holding a colon, and a
-// rooted or network path keeps its leading separators. *own is the file's
-// own folder text.
-bool TokenizedFolders(const std::string& path, V* folders, std::string* own) {
+// rooted or network path keeps its leading separators.
+bool TokenizedFolders(const std::string& path, V* folders) {
   std::string slashed = path;
   for (char& c : slashed) {
     if (c == '/') c = '\\';
@@ -95,7 +95,6 @@ bool TokenizedFolders(const std::string& path, V* folders, std::string* own) {
     folder += component + "\\";
     if (component.find(':') == std::string::npos) folders->push_back(folder);
   }
-  *own = folder;
   return last >= 0 && components.At(last).length > 0;
 }
 
@@ -108,14 +107,15 @@ TEST(SaveFoldersTest, RequestsWhatTheTokenizerCuts) {
     std::string path(draw() % 13, 'a');
     for (char& c : path) c = bytes[draw() % (sizeof bytes - 1)];
     V want;
-    std::string own;
-    bool named = TokenizedFolders(path, &want, &own);
+    bool named = TokenizedFolders(path, &want);
     FakeEnv env;
     env.make_folders = false;
-    // A folder that is there already, such as the root, needs no requests.
+    // Where the text up to its last separator names a folder that is there
+    // already, such as the root, the file's folder is there: no requests.
+    std::string own = path.substr(0, path.find_last_of("\\/") + 1);
     if (!own.empty() && env.StatusOf(FilePath(own.c_str()), nullptr) == kFolder)
       want.clear();
-    EXPECT_EQ(System::MakeFolders(path.c_str()), named) << path;
+    EXPECT_EQ(System::MakeFolders(FilePath(path.c_str())), named) << path;
     EXPECT_EQ(env.folders_requested, want) << path;
     if (HasFailure()) break;
   }
@@ -196,6 +196,34 @@ TEST_F(SaveTest, FoldersAreRequestedOnlyWhenTheFilesFolderIsMissing) {
   // A file where the folder should be: the save fails, whichever way.
   EXPECT_FALSE(Save("a/b/old.dat/f.dat", "bytes"));
   EXPECT_EQ(folder_.Read("a/b/old.dat"), "x");
+}
+
+// The file's own folder is the resolved path's, which its text's folder
+// part, as the walk reads it, need not name: where it is there, no folder
+// is requested, and none the file does not need is made.
+TEST_F(SaveTest, TheResolvedFolderDecides) {
+  struct Case {
+    const char* there;  // a folder that exists
+    const char* path;
+    V left;
+  } cases[] = {
+#ifdef _WIN32
+      // The walk would make a\x on its way to a\x\..
+      {"a", "a/x/../f.dat", V{"a", "a/f.dat"}},
+#else
+      // The walk's folder is d\q (what follows a closing quote belongs to
+      // no folder); the file goes to the folder d/"q"y.
+      {"d/\"q\"y", "d/\"q\"y/f.dat", V{"d", "d/\"q\"y", "d/\"q\"y/f.dat"}},
+#endif
+  };
+  for (const Case& c : cases) {
+    folder_.Empty();
+    std::filesystem::create_directories(folder_.Path(c.there));
+    env_.folders_requested.clear();
+    EXPECT_TRUE(Save(c.path, "bytes")) << c.path;
+    EXPECT_TRUE(env_.folders_requested.empty()) << c.path;
+    EXPECT_EQ(folder_.List(), c.left) << c.path;
+  }
 }
 
 TEST_F(SaveTest, TargetThatIsAFolder) {
@@ -422,20 +450,23 @@ TEST_F(SaveTest, ReplaceThatLostTheOldFilePutsItBack) {
   EXPECT_EQ(folder_.Read("f.dat"), "old");
 }
 
+// Hidden and system stay; the archive attribute is set, whether or not the
+// old file had it, since the content changed.
 TEST_F(SaveTest, ReplacedFileKeepsItsAttributes) {
-  const DWORD kKept =
-      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   for (DWORD set : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
-                    FILE_ATTRIBUTE_ARCHIVE}) {
+                    FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_NORMAL}) {
     folder_.Put("f.dat", "old");
     const std::string path = folder_.Path("f.dat");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), set));
-    // What the file system keeps of them (wine always shows the archive).
     DWORD had = GetFileAttributesA(path.c_str()) & kKept;
-    ASSERT_EQ(had & set, set);
+    ASSERT_EQ(had, set & kKept);
     EXPECT_TRUE(Save("f.dat", "new"));
-    EXPECT_EQ(GetFileAttributesA(path.c_str()) & kKept, had) << set;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) &
+                  (kKept | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY),
+              had | FILE_ATTRIBUTE_ARCHIVE)
+        << set;
     EXPECT_EQ(folder_.Read("f.dat"), "new");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   }

@@ -48,7 +48,7 @@ bool WriteScrambledFile(const String& key_text, const char* path, char* text,
   Scramble(key_text, text, length);
   if (text == nullptr || length <= 0) return false;
   // Folders first: on POSIX the lock lives on the file's folder.
-  if (!System::MakeFolders(path)) return false;
+  if (!System::MakeFolders(file)) return false;
   ScopedFileLock lock(file);
   return lock.held() && System::SaveInFolders(file, text, length);
 }
@@ -86,7 +86,7 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
     return kRefused;
   }
   // A device, a name too long for its copies, or no file at all.
-  if (RefusedAsDevice(path) || !CopiesFit(path) || !System::MakeFolders(path)) {
+  if (RefusedAsDevice(path) || !CopiesFit(path) || !System::MakeFolders(file)) {
     return kWriteFailed;
   }
   // From the load to the replace, or an append running beside this one
@@ -134,8 +134,9 @@ AppendOutcome AppendScrambledUnless(const String& key_text, const char* path,
       bytes[size] = ' ';
       memcpy(bytes + size + 1, text.data, static_cast<size_t>(text.length));
       ScrambleAt(key_text, bytes + size, tail, static_cast<uint64_t>(size));
-      outcome = System::SaveInFolders(file, bytes, size + tail) ? kAppended
-                                                                : kWriteFailed;
+      outcome = System::SaveInFolders(file, bytes, size + tail, read)
+                    ? kAppended
+                    : kWriteFailed;
   }
   g_env->Free(bytes);
   return outcome;

@@ -123,7 +123,7 @@ ListOutcome RemoveScrambledEntry(const String& key_text, const char* path,
     done = System::Delete(file);
   } else {
     Scramble(key_text, content.data, kept);
-    done = System::SaveInFolders(file, content.data, kept);
+    done = System::SaveInFolders(file, content.data, kept, true);
   }
   return done ? kListChanged : kListWriteFailed;
 }

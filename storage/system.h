@@ -46,12 +46,16 @@ bool LoadWithRoom(const FilePath& path, int32_t room, char** data,
 bool Save(const char* path, const char* bytes, int32_t length);
 
 // Save in two steps, for callers that lock the file in between. MakeFolders
-// requests every folder on the path, one level at a time, unless the file's
-// own folder is there already; it is false when the path names no file (it
-// ends in a separator, and its folders are requested all the same) or when
-// memory ran out, in which case it requested none.
-// SaveInFolders is the rest of Save.
-bool MakeFolders(const char* path);
+// requests every folder on the path's text, one level at a time, unless the
+// file's own folder, that of the path as resolved, is there already; it is
+// false when the path names no file (it ends in a separator, and its
+// folders are requested all the same) or when memory ran out, in which case
+// it requested none. SaveInFolders is the rest of Save; loaded: the caller
+// read the file whole under the lock it still holds, so that the file is
+// in place, which the save then need not ask again.
+bool MakeFolders(const FilePath& path);
+bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length,
+                   bool loaded = false);
 
 // The first folder on the path, of those MakeFolders requests, that a look
 // says cannot be made: a file or a device stands in its place, or it is
@@ -59,7 +63,6 @@ bool MakeFolders(const char* path);
 // text in *folder; false, *folder empty, when every folder is there or
 // may be made (or memory ran out).
 bool FolderInTheWay(const char* path, String* folder);
-bool SaveInFolders(const FilePath& path, const char* bytes, int32_t length);
 
 // Deletes the file and every copy of it that a replace left beside it, and
 // puts the removal on the disk with the folder; the caller holds the file's
