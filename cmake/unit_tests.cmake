@@ -79,7 +79,7 @@ if(ZIVRA_BUILD_TOOL)
   zivra_test(key_search_test SHARDS 4 scramble/key_search_test.cc)
   target_link_libraries(key_search_test PRIVATE zivra_key_search)
   zivra_test(tool_unit_test SHARDS 3 tools/path_fill_test.cc tools/text_model_test.cc
-             tools/key_scan_test.cc)
+             tools/key_scan_test.cc tools/name_model_test.cc)
   target_link_libraries(tool_unit_test PRIVATE zivra_tool)
 endif()
 # The boundary's tests, once per text width; the Unicode one under wine
