@@ -12,7 +12,8 @@ else()
 endif()
 
 add_library(zivra_testing STATIC ${ZIVRA_FAKE_ENV_SOURCES})
-target_link_libraries(zivra_testing PUBLIC zivra_module ${ZIVRA_GTEST})
+target_link_libraries(zivra_testing PUBLIC zivra_forwarding_env zivra_module
+                      ${ZIVRA_GTEST})
 if(WIN32)
   # Env has no type information there, so neither may the fakes derived
   # from it.
