@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "port/cpu.h"
 #include "port/env.h"
 #include "scramble/scramble.h"
 
@@ -102,11 +103,20 @@ inline bool PlainAsciiWord(uint64_t word) {
   return ((below | above) & highs) == 0;
 }
 
-// Whether all 64 bytes at p are 0x20 to 0x7E, through vectors of 16 bytes
-// where the target has them: the check of a long list in plain ASCII goes
-// at the speed of its keystream.
+// Whether all 64 bytes at p are 0x20 to 0x7E, through vectors of 16 bytes:
+// the check of a long list in plain ASCII goes at the speed of its
+// keystream.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+#if defined(__SSE2__) || !ZIVRA_X86
+#define ZIVRA_VECTORS_INLINE 1
 inline bool PlainAscii64(const char* p) {
+#else
+// A target that may lack SSE2 would lower the vectors to one byte at a
+// time: the vector form runs only where the processor has it, out of
+// line, and words of eight bytes elsewhere.
+__attribute__((target("sse2"))) ZIVRA_REALIGN bool PlainAscii64Vectors(
+    const char* p) {
+#endif
   Bytes16 bad = {};
   for (int k = 0; k < 4; ++k) {
     Bytes16 v;
@@ -117,6 +127,18 @@ inline bool PlainAscii64(const char* p) {
   memcpy(halves, &bad, 16);
   return (halves[0] | halves[1]) == 0;
 }
+
+#if !ZIVRA_VECTORS_INLINE
+bool PlainAscii64(const char* p) {
+  if (BestVectorKind() >= kSse2) return PlainAscii64Vectors(p);
+  for (int k = 0; k < 8; ++k) {
+    uint64_t word;
+    memcpy(&word, p + 8 * k, 8);
+    if (!PlainAsciiWord(word)) return false;
+  }
+  return true;
+}
+#endif
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "port/cpu.h"
 #include "port/fake_env.h"
 #include "scramble/scramble.h"
 
@@ -52,8 +53,9 @@ TEST(TextRulesTest, ContentIsTextInItsCodePage) {
   }
 }
 
-// Plain ASCII goes 64 and 8 bytes at a time: a byte at fault is found at
-// every place of a block, and a tab or a line break anywhere passes.
+// Plain ASCII goes 64 and 8 bytes at a time, with vectors or without: a
+// byte at fault is found at every place of a block, and a tab or a line
+// break anywhere passes.
 TEST(TextRulesTest, EveryPlaceOfAWord) {
   struct Case {
     char byte;
@@ -63,16 +65,24 @@ TEST(TextRulesTest, EveryPlaceOfAWord) {
       {'\x81', kNotInCodePage}, {'\t', kIsText},        {'\n', kIsText},
       {'~', kIsText},           {' ', kIsText},
   };
-  for (const Case& c : cases) {
-    for (int32_t place = 0; place < 160; ++place) {
-      std::string bytes(160, 'a');
-      bytes[static_cast<size_t>(place)] = c.byte;
-      int32_t at;
-      EXPECT_EQ(CheckText(1252, bytes.data(), 160, &at), c.fault)
-          << static_cast<int>(c.byte) << " at " << place;
-      EXPECT_EQ(at, c.fault == kIsText ? 160 : place);
+  const VectorKind machine = MachineVectorKind();
+  for (VectorKind kind : {machine, kNoVector}) {
+    ASSERT_TRUE(ForceVectorKind(kind));
+    for (const Case& c : cases) {
+      for (int32_t place = 0; place < 160; ++place) {
+        std::string bytes(160, 'a');
+        bytes[static_cast<size_t>(place)] = c.byte;
+        int32_t at;
+        EXPECT_EQ(CheckText(1252, bytes.data(), 160, &at), c.fault)
+            << static_cast<int>(c.byte) << " at " << place << ", kind " << kind;
+        EXPECT_EQ(at, c.fault == kIsText ? 160 : place);
+        bool plain = c.byte >= 0x20 && c.byte <= 0x7E;
+        EXPECT_EQ(PlainAscii(bytes.data(), 160), plain)
+            << static_cast<int>(c.byte) << " at " << place << ", kind " << kind;
+      }
     }
   }
+  ForceVectorKind(machine);
 }
 
 // The scrambled content is unscrambled a piece at a time: a character that
