@@ -27,6 +27,12 @@ uint64_t Slot(size_t length, uint32_t hash) {
   return uint64_t{static_cast<uint32_t>(length)} << 32 | hash;
 }
 
+// The tailed seconds are many, and most lookups find none: a bit per slot
+// hash in a table that stays in the cache answers those.
+const uint64_t kFilterBits = uint64_t{1} << 24;
+
+uint64_t FilterBit(uint64_t slot) { return (slot * 0x9E3779B97F4A7C15u) >> 40; }
+
 std::string Lower(const std::string& s) {
   std::string out = s;
   for (char& c : out) {
@@ -74,6 +80,8 @@ void NameModel::Load(const std::string& extra) {
   extra_.clear();
   parts_.clear();
   seconds_.clear();
+  tailed_.clear();
+  tailed_.reserve(all.size() * tails_.size());
   for (auto& [word, is_extra] : all) {
     if (std::find(names_.begin(), names_.end(), word) != names_.end() &&
         !is_extra)
@@ -85,8 +93,8 @@ void NameModel::Load(const std::string& extra) {
     seconds_.insert({Slot(word.size(), HashBytes(0, word)), Second{index, 0}});
     for (size_t t = 0; t < tails_.size(); ++t) {
       std::string tailed = word + tails_[t].text;
-      seconds_.insert({Slot(tailed.size(), HashBytes(0, tailed)),
-                       Second{index, static_cast<uint8_t>(t + 1)}});
+      tailed_.push_back({Slot(tailed.size(), HashBytes(0, tailed)),
+                         Second{index, static_cast<uint8_t>(t + 1)}});
     }
     for (int d = 0; d < 100; ++d) {
       std::string digits = std::to_string(d);
@@ -100,6 +108,15 @@ void NameModel::Load(const std::string& extra) {
       Add(std::string(1, initial) + word, kInitialName,
           static_cast<uint8_t>(initial), index);
     }
+  }
+  std::sort(
+      tailed_.begin(), tailed_.end(),
+      [](const std::pair<uint64_t, Second>& a,
+         const std::pair<uint64_t, Second>& b) { return a.first < b.first; });
+  tailed_filter_.assign(kFilterBits / 64, 0);
+  for (const auto& entry : tailed_) {
+    uint64_t bit = FilterBit(entry.first);
+    tailed_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   }
 }
 
@@ -165,6 +182,7 @@ void NameModel::Collect(const PathTemplate& path, uint32_t key, bool thorough,
     // the second with a domain's tail after first.second.
     for (uint32_t i = 0; i < names_.size(); ++i) {
       const std::string& first = names_[i];
+      const uint32_t first_hash = HashBytes(0, first);
       for (const char* sep : kSeparators) {
         // Past a name's longest only a domain's suffix, after first.second.
         if (length > static_cast<size_t>(kLongestName) && sep[0] != '.')
@@ -173,24 +191,40 @@ void NameModel::Collect(const PathTemplate& path, uint32_t key, bool thorough,
         if (head >= length) continue;
         size_t rest = length - head;
         uint32_t want = target - Power33(static_cast<int>(rest)) *
-                                     HashBytes(0, first + sep);
-        auto seconds = seconds_.equal_range(Slot(rest, want));
-        for (auto it = seconds.first; it != seconds.second; ++it) {
-          const Second& second = it->second;
-          if (second.tail != 0 && sep[0] != '.') continue;
+                                     HashBytes(first_hash, sep);
+        uint64_t slot = Slot(rest, want);
+        auto fill = [&](const Second& second) {
           double bits = two_bits;
           std::string text = first + sep + names_[second.index];
           if (second.tail != 0) {
             const Tail& t = tails_[second.tail - 1u];
-            if (text.size() > static_cast<size_t>(kLongestName)) continue;
+            if (text.size() > static_cast<size_t>(kLongestName)) return false;
             bits += t.bits;
             text += t.text;
-          } else if (length > static_cast<size_t>(kLongestName)) {
-            continue;
           }
           if (extra_[i] || extra_[second.index]) bits += 6;
           out->push_back({text, bits});
-          if (!all) break;
+          return true;
+        };
+        if (length <= static_cast<size_t>(kLongestName)) {
+          auto seconds = seconds_.equal_range(slot);
+          for (auto it = seconds.first; it != seconds.second; ++it) {
+            if (fill(it->second) && !all) break;
+          }
+        }
+        uint64_t bit = FilterBit(slot);
+        if (sep[0] != '.' ||
+            (tailed_filter_[bit / 64] >> (bit % 64) & 1) == 0) {
+          continue;
+        }
+        auto tailed = std::equal_range(
+            tailed_.begin(), tailed_.end(), std::make_pair(slot, Second{0, 0}),
+            [](const std::pair<uint64_t, Second>& a,
+               const std::pair<uint64_t, Second>& b) {
+              return a.first < b.first;
+            });
+        for (auto it = tailed.first; it != tailed.second; ++it) {
+          if (fill(it->second) && !all) break;
         }
       }
     }

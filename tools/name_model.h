@@ -79,9 +79,12 @@ class NameModel {
   std::vector<Tail> tails_;
   // (length << 32 | hash) -> the one-part fillings of that length and hash
   std::unordered_multimap<uint64_t, Part> parts_;
-  // Surnames, alone and with each tail, by (length << 32 | hash), for the
-  // second part of two.
+  // Surnames by (length << 32 | hash), for the second part of two; and
+  // with each tail after them, sorted by that slot, with a filter of the
+  // slots they take.
   std::unordered_multimap<uint64_t, Second> seconds_;
+  std::vector<std::pair<uint64_t, Second>> tailed_;
+  std::vector<uint64_t> tailed_filter_;
 };
 
 }  // namespace zivra
