@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # recover_bench.sh TOOL OUT: how long zivra-scramble recover takes with
 # --codepage N and without --codepage, against the ASCII scan
-# (--codepage ascii) of the same file, best of three runs each; the lines
+# (--codepage ascii) of the same file, best of three runs each, on the
+# best kernel; beside them each kernel's time for the same three scans of
+# one file, from an eighth of the keys (not budgeted: the narrower
+# kernels rank under code pages in the exact test, key by key). The lines
 # of the budgets' table on stdout, the figures in OUT.
 set -uo pipefail
 tool=$1 out=$2
@@ -18,8 +21,12 @@ lists=(
   "949| 프로 스튜디오 홈"
 )
 best() {  # best ARGS...: the least wall time of three runs, in seconds
-  local least= t
-  for _ in 1 2 3; do
+  runs 3 "$@"
+}
+runs() {  # runs N ARGS...: the least wall time of N runs, in seconds
+  local n=$1 least= t i
+  shift
+  for ((i = 0; i < n; i++)); do
     /usr/bin/time -o "$work/time" -f %e "$tool" recover --top 1 "$@" >/dev/null 2>&1
     t=$(tail -n1 "$work/time")
     least=$(awk -v a="${least:-$t}" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
@@ -45,4 +52,21 @@ for entry in "${lists[@]}"; do
   ratio=$(awk -v a="$auto" -v b="$ascii" 'BEGIN { printf "%.2f", a / b }')
   line "recover_search_${cp}_over_ascii" "$ratio" "<= 6" \
     "$(awk -v r="$ratio" 'BEGIN { print (r <= 6 ? "met" : "MISSED") }')"
+done
+
+# Every kernel the processor has, over the same eighth of the keys of
+# the first file, times 8: the whole scan's time at that speed.
+cp=${lists[0]%%|*}
+for kernel in plain sse2 avx2 avx512 ifma; do
+  "$tool" recover --kernel "$kernel" --keys 0-0 "$work/$cp.dat" >/dev/null 2>&1
+  [ $? = 2 ] && continue  # not on this processor
+  for mode in ascii page search; do
+    case $mode in
+      ascii) args=(--codepage ascii) name=ascii ;;
+      page) args=(--codepage "$cp") name=codepage_$cp ;;
+      search) args=() name=search ;;
+    esac
+    t=$(runs 1 --kernel "$kernel" --keys 0-536870911 "${args[@]}" "$work/$cp.dat")
+    line "recover_${kernel}_${name}_s" "$(awk -v t="$t" 'BEGIN { printf "%.2f", 8 * t }')" "" met
+  done
 done

@@ -104,15 +104,19 @@ int8_t WeightOf(double share) {
   return static_cast<int8_t>(std::max(-16.0, std::min<double>(kMostWeight, w)));
 }
 
-// The least threshold that at most keep of 2^32 random keys reach, where
-// a random byte takes each weight of rule that a character's byte has.
-int Threshold(const TextRule& rule, int looked, double keep) {
-  // sum -> probability over the bytes so far; weights -16 to 15.
-  const int kOffset = 16 * kFirstBytes;
-  std::vector<double> p(2 * kOffset + 1, 0.0), next;
-  p[kOffset] = 1;
+// Sums of weights run from -kOffset to kOffset, -16 to 15 a byte.
+const int kOffset = 16 * kFirstBytes;
+
+// How the weights of random bytes add up: (*sums)[n][kOffset + s] is the
+// chance that n random bytes are all characters of rule and weigh s
+// together, for n from 0 to looked.
+void SumsOf(const TextRule& rule, int looked,
+            std::vector<std::vector<double>>* sums) {
+  sums->assign(1, std::vector<double>(2 * kOffset + 1, 0.0));
+  (*sums)[0][kOffset] = 1;
   for (int i = 0; i < looked; ++i) {
-    next.assign(p.size(), 0.0);
+    const std::vector<double>& p = sums->back();
+    std::vector<double> next(p.size(), 0.0);
     for (int b = 0; b < 256; ++b) {
       bool text = rule.ascii ? (b >= 0x20 && b < 0x7F) || b == '\t' ||
                                    b == '\n' || b == '\r'
@@ -125,8 +129,13 @@ int Threshold(const TextRule& rule, int looked, double keep) {
         if (to < next.size()) next[to] += p[s] / 256;
       }
     }
-    p.swap(next);
+    sums->push_back(std::move(next));
   }
+}
+
+// The least threshold that at most keep of 2^32 random keys reach, where
+// a random byte takes each weight of rule that a character's byte has.
+int Threshold(const std::vector<double>& p, double keep) {
   double above = 0;
   int t = static_cast<int>(p.size()) - 1;
   for (; t >= 0; --t) {
@@ -138,6 +147,110 @@ int Threshold(const TextRule& rule, int looked, double keep) {
   int top = static_cast<int>(p.size()) - 1;
   while (top > 0 && p[static_cast<size_t>(top)] == 0) --top;
   return std::min(t + 1, top) - kOffset;
+}
+
+// The share of the keys that reach the threshold which a prefix may turn
+// away: the keys whose first outputs weigh little and whose later ones
+// make up for it. Few of them are texts, whose bytes weigh alike
+// throughout, and turning them away at the first output or two spares
+// the kernels the rest of the outputs of most keys.
+const double kPrefixLoss = 0.2;
+
+// Each output's prefix but the last: the most the weights up to it may be
+// asked to add up to, so that at most kPrefixLoss of the random keys that
+// reach the threshold fall short of it.
+void Prefixes(const std::vector<std::vector<double>>& sums, int looked,
+              TextRule* rule) {
+  for (int k = 0; k < 4; ++k) {
+    int first = 4 * (k + 1), later = looked - first;
+    rule->prefix[k] = TextRule().prefix[k];
+    if (later <= 0) continue;
+    // above[x]: the chance that the later bytes weigh x - kOffset or more.
+    const std::vector<double>& tail = sums[static_cast<size_t>(later)];
+    std::vector<double> above(tail.size() + 1, 0.0);
+    for (size_t x = tail.size(); x-- > 0;) above[x] = above[x + 1] + tail[x];
+    // reach[s]: the chance that the first bytes weigh s - kOffset and the
+    // whole reaches the threshold.
+    const std::vector<double>& head = sums[static_cast<size_t>(first)];
+    std::vector<double> reach(head.size(), 0.0);
+    double all = 0;
+    for (size_t s = 0; s < head.size(); ++s) {
+      long x = rule->threshold - (static_cast<long>(s) - kOffset) + kOffset;
+      x = std::max(0L, std::min<long>(x, static_cast<long>(tail.size())));
+      reach[s] = head[s] * above[static_cast<size_t>(x)];
+      all += reach[s];
+    }
+    double lost = 0;
+    size_t s = 0;
+    while (s < reach.size() && lost + reach[s] <= kPrefixLoss * all)
+      lost += reach[s++];
+    rule->prefix[k] = static_cast<int>(s) - kOffset;
+  }
+}
+
+// The threshold and the prefixes of a rule of known weights: each prefix
+// the higher of what the random keys that reach the threshold allow and
+// the text prefix, which a text's first outputs reach.
+void RankRule(int looked, double keep, int text, TextRule* rule) {
+  std::vector<std::vector<double>> sums;
+  SumsOf(*rule, looked, &sums);
+  rule->threshold = Threshold(sums.back(), keep);
+  Prefixes(sums, looked, rule);
+  if (4 < looked) rule->prefix[0] = std::max(rule->prefix[0], text);
+}
+
+// At most one text in this many weighs less over its first output than a
+// rule asks of it.
+const double kTextMiss = 1000;
+
+// The least the first four bytes of a text weigh under rule's weights,
+// but for one text in kTextMiss, where the text's characters follow each
+// other at random with their chances: single[b] for a one-byte character,
+// pairs[lead << 8 | trail] (or none) for a two-byte one.
+int TextPrefix(const TextRule& rule, const std::vector<double>& single,
+               const std::vector<double>& pairs) {
+  // The chances by weight (from -16, or -32 for both bytes of a pair): of
+  // a one-byte character, of a two-byte one, and of its lead byte alone,
+  // where an output ends between its bytes.
+  std::vector<double> one(32, 0.0), two(64, 0.0), lead(32, 0.0);
+  double all = 0;
+  for (int b = 0; b < 256; ++b) {
+    one[static_cast<size_t>(rule.weight[b] + 16)] +=
+        single[static_cast<size_t>(b)];
+    all += single[static_cast<size_t>(b)];
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i] <= 0) continue;
+    int first = rule.weight[i >> 8], second = rule.weight[i & 0xFF];
+    two[static_cast<size_t>(first + second + 32)] += pairs[i];
+    lead[static_cast<size_t>(first + 16)] += pairs[i];
+    all += pairs[i];
+  }
+  // at[n][kOffset + s]: the chance that a character ends after n bytes and
+  // the bytes so far weigh s.
+  std::vector<std::vector<double>> at(
+      5, std::vector<double>(2 * kOffset + 1, 0.0));
+  at[0][kOffset] = 1;
+  auto add = [](const std::vector<double>& from, const std::vector<double>& by,
+                int least, double all, std::vector<double>* to) {
+    for (size_t s = 0; s < from.size(); ++s) {
+      if (from[s] == 0) continue;
+      for (size_t w = 0; w < by.size(); ++w) {
+        size_t x = s + w - static_cast<size_t>(-least);
+        if (by[w] != 0 && x < to->size()) (*to)[x] += from[s] * by[w] / all;
+      }
+    }
+  };
+  for (size_t n = 0; n < 4; ++n) {
+    add(at[n], one, -16, all, &at[n + 1]);
+    if (n + 2 <= 4) add(at[n], two, -32, all, &at[n + 2]);
+  }
+  std::vector<double> p = at[4];
+  add(at[3], lead, -16, all, &p);
+  double below = 0;
+  size_t s = 0;
+  while (s < p.size() && below + p[s] <= 1 / kTextMiss) below += p[s++];
+  return static_cast<int>(s) - kOffset;
 }
 
 // Four times the least weight of a digit or the space under one model:
@@ -175,8 +288,12 @@ bool CodePageModel::Load(int code_page) {
   const std::vector<uint32_t>& pairs = characters_.pairs();
   // Each byte's share of text, by the model that gives it most.
   std::vector<double> share(256, 0.0);
+  // Per model: the chance of each one-byte and each two-byte character.
+  std::vector<std::vector<double>> singles, doubles;
   for (size_t m = 0; m < scripts.size(); ++m) {
     std::vector<double> mine(256, 0.0);
+    singles.emplace_back(256, 0.0);
+    doubles.emplace_back(pairs.size(), 0.0);
     double bytes = 0;
     for (int b = 0; b < 256; ++b) {
       uint32_t c = characters_.single(static_cast<uint8_t>(b));
@@ -184,6 +301,7 @@ bool CodePageModel::Load(int code_page) {
       float s = Saving(scripts[m], c, 1);
       single_[m][static_cast<size_t>(b)] = s;
       double p = s == kUnknown ? 0 : exp2(static_cast<double>(s) - 8);
+      singles.back()[static_cast<size_t>(b)] = p;
       mine[static_cast<size_t>(b)] += p;
       bytes += p;
     }
@@ -195,6 +313,7 @@ bool CodePageModel::Load(int code_page) {
         pairs_[m][i] = s;
         if (s == kUnknown) continue;
         double p = exp2(static_cast<double>(s) - 16);
+        doubles.back()[i] = p;
         mine[i >> 8] += p;
         mine[i & 0xFF] += p;
         bytes += 2 * p;
@@ -227,13 +346,18 @@ bool CodePageModel::Load(int code_page) {
   }
   for (int b = 0; b < 256; ++b)
     rule_.weight[b] = WeightOf(share[static_cast<size_t>(b)]);
+  text_prefix_ = 4 * kMostWeight;
+  for (size_t m = 0; m < scripts.size(); ++m) {
+    text_prefix_ =
+        std::min(text_prefix_, TextPrefix(rule_, singles[m], doubles[m]));
+  }
   return true;
 }
 
 void CodePageModel::Rank(int looked, double keep) {
   rule_.ranked = true;
   rule_.word_floor = word_floor_;
-  rule_.threshold = Threshold(rule_, looked, keep);
+  RankRule(looked, keep, text_prefix_, &rule_);
 }
 
 double CodePageModel::Evidence(const uint8_t* bytes, size_t count) const {
@@ -275,13 +399,18 @@ void MergeRules(const std::vector<const CodePageModel*>& models, int looked,
   for (int b = 0; b < 256; ++b) rule->weight[b] = -16;
   for (const CodePageModel* m : models) {
     const TextRule& r = m->rule();
+    // A byte that only ends two-byte characters is text here too.
+    bool trail[256] = {};
+    for (size_t i = 0; i < r.pairs.size(); ++i) {
+      if (r.pairs[i]) trail[i & 0xFF] = true;
+    }
     for (int b = 0; b < 256; ++b) {
       bool text = r.ascii ? (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' ||
                                 b == '\r'
-                          : r.byte_class[b] != 0;
+                          : r.byte_class[b] != 0 || trail[b];
       if (!text) continue;
-      // A lead byte stands alone here: each code page's stage two checks
-      // its pairs.
+      // A lead or trail byte stands alone here: each code page's stage two
+      // checks its pairs.
       rule->byte_class[b] |= kSingleChar;
       rule->weight[b] = std::max(rule->weight[b], r.weight[b]);
     }
@@ -292,7 +421,10 @@ void MergeRules(const std::vector<const CodePageModel*>& models, int looked,
   for (const CodePageModel* m : models) {
     rule->word_floor = std::min(rule->word_floor, m->word_floor());
   }
-  rule->threshold = Threshold(*rule, looked, keep);
+  // Likewise a text of one code page weighs its first output's prefix.
+  int text = 4 * kMostWeight;
+  for (const CodePageModel* m : models) text = std::min(text, m->text_prefix());
+  RankRule(looked, keep, text, rule);
 }
 
 }  // namespace zivra

@@ -43,12 +43,16 @@ class CodePageModel {
 
   // The least four bytes of a text any of its models reads may weigh.
   int word_floor() const { return word_floor_; }
+  // The least the first four bytes of such a text weigh, but for one
+  // text in a thousand.
+  int text_prefix() const { return text_prefix_; }
 
  private:
   int code_page_ = 0;
   bool modelled_ = false;
   bool latin_only_ = false;
   int word_floor_ = 0;
+  int text_prefix_ = 0;
   Characters characters_;
   TextRule rule_;
   // Per model: the saving of each one-byte character and of each pair
