@@ -18,14 +18,14 @@ if(ZIVRA_BENCH)
                             RUNTIME_OUTPUT_DIRECTORY
                             ${CMAKE_BINARY_DIR}/bin/${bench_target})
       target_link_libraries(${bench} PRIVATE zivra_plugin_${bench_width}
-                            zivra_module)
+                            zivra_forwarding_env zivra_module)
     endforeach()
   else()
     find_package(benchmark REQUIRED)
     add_executable(zivra_bench bench/bench_native.cc bench/bare_posix.cc
                    ${ZIVRA_BENCH_SOURCES})
     target_link_libraries(zivra_bench PRIVATE benchmark::benchmark
-                          zivra_plugin_ansi zivra_module)
+                          zivra_plugin_ansi zivra_forwarding_env zivra_module)
   endif()
   if(ZIVRA_BUILD_TOOL)
     add_executable(zivra_key_search_bench bench/key_search_bench.cc bench/report.cc)

@@ -1,7 +1,7 @@
 # --- the module: every source that goes into the DLL, below the plug-in
 # boundary; the same bytes-only code for every target
 # The stand-in Env of the tests, fuzz targets and benchmarks.
-set(ZIVRA_FAKE_ENV_SOURCES port/forwarding_env.cc port/fake_errors.cc port/fake_heap.cc port/fake_registry.cc port/fake_files.cc port/fake_code_pages.cc)
+set(ZIVRA_FAKE_ENV_SOURCES port/fake_errors.cc port/fake_heap.cc port/fake_registry.cc port/fake_files.cc port/fake_code_pages.cc)
 
 set(ZIVRA_MODULE_SOURCES
   base/array.cc
@@ -94,6 +94,15 @@ if(WIN32)
                -fno-tree-vectorize)
 endif()
 target_compile_options(zivra_module PRIVATE ${ZIVRA_MODULE_FLAGS})
+
+# ForwardingEnv: the base of the tests' fakes, and of the tool's Env on
+# Windows. Env has no type information there, so neither may what derives
+# from it.
+add_library(zivra_forwarding_env STATIC port/forwarding_env.cc)
+target_link_libraries(zivra_forwarding_env PUBLIC zivra_module)
+if(WIN32)
+  target_compile_options(zivra_forwarding_env PRIVATE -fno-rtti)
+endif()
 
 # zivra_plugin_ansi and zivra_plugin_unicode: the boundary for byte-text
 # and for UTF-16 installers.

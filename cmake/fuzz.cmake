@@ -2,7 +2,7 @@
 # stand-in platform, in their own build (build/fuzz).
 if(ZIVRA_FUZZ)
   add_library(zivra_fuzzing STATIC ${ZIVRA_FAKE_ENV_SOURCES})
-  target_link_libraries(zivra_fuzzing PUBLIC zivra_module)
+  target_link_libraries(zivra_fuzzing PUBLIC zivra_forwarding_env zivra_module)
   function(zivra_fuzz name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE zivra_fuzzing)

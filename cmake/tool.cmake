@@ -13,7 +13,11 @@ add_library(zivra_codepage STATIC tools/codepage.cc ${ZIVRA_PROCESS_SOURCE})
 target_include_directories(zivra_codepage PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(zivra_codepage PUBLIC zivra_module)
 if(WIN32)
-  target_link_libraries(zivra_codepage PUBLIC shell32)
+  # The tool's Env derives from ForwardingEnv, which has no type
+  # information there.
+  set_property(SOURCE port/process_win32.cc APPEND PROPERTY COMPILE_OPTIONS
+               -fno-rtti)
+  target_link_libraries(zivra_codepage PUBLIC zivra_forwarding_env shell32)
 endif()
 if(ZIVRA_BUILD_TOOL)
   # The key search: its kernels pick their instructions per function, at

@@ -1,7 +1,8 @@
 # Tool tier: the built tool run as a user runs it; the Windows one under
 # wine64.
 # One test per part of the script, so that ctest runs them side by side.
-set(ZIVRA_TOOL_PARTS commands codepages codepage-refusals scan-first scan-files
+set(ZIVRA_TOOL_PARTS commands codepages codepage-refusals file-names utf8-columns
+    scan-first scan-files
     scan-threads scan-template scan-none scan-kernels paths keys contention)
 # Ctrl-C is a signal of the Linux tool's.
 if(NOT WIN32)

@@ -12,7 +12,8 @@ else()
 endif()
 
 add_library(zivra_testing STATIC ${ZIVRA_FAKE_ENV_SOURCES})
-target_link_libraries(zivra_testing PUBLIC zivra_module ${ZIVRA_GTEST})
+target_link_libraries(zivra_testing PUBLIC zivra_forwarding_env zivra_module
+                      ${ZIVRA_GTEST})
 if(WIN32)
   # Env has no type information there, so neither may the fakes derived
   # from it.
@@ -79,7 +80,7 @@ if(ZIVRA_BUILD_TOOL)
   zivra_test(key_search_test SHARDS 4 scramble/key_search_test.cc)
   target_link_libraries(key_search_test PRIVATE zivra_key_search)
   zivra_test(tool_unit_test SHARDS 3 tools/path_fill_test.cc tools/text_model_test.cc
-             tools/key_scan_test.cc)
+             tools/key_scan_test.cc tools/name_model_test.cc)
   target_link_libraries(tool_unit_test PRIVATE zivra_tool)
 endif()
 # The boundary's tests, once per text width; the Unicode one under wine

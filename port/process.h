@@ -14,6 +14,11 @@ namespace zivra {
 
 // Standard input and output carry bytes as they are (no CR LF translation).
 void UseBinaryStandardStreams();
+// From here on, the path texts the tool hands the Env name files in UTF-8,
+// the form its arguments take, so that a file is opened by the exact name
+// given: on Windows whether or not the ANSI code page can spell it; POSIX
+// takes a name's bytes as they are already.
+void UseUtf8FileNames();
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 // The code page in which this machine's programs take byte texts: the ANSI

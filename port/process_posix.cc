@@ -12,6 +12,8 @@ namespace zivra {
 
 void UseBinaryStandardStreams() {}
 
+void UseUtf8FileNames() {}
+
 bool StandardOutputIsTerminal() { return isatty(1) != 0; }
 bool StandardErrorIsTerminal() { return isatty(2) != 0; }
 

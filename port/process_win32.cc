@@ -1,6 +1,7 @@
 // What the tool asks of its process on Windows: binary standard streams, so
-// that bytes pass as they are, the UTF-16 command line and the system's
-// words for an error. Kept out of the DLL, which has none of them to use.
+// that bytes pass as they are, file names in UTF-8, the UTF-16 command line
+// and the system's words for an error. Kept out of the DLL, which has none
+// of them to use.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -8,14 +9,49 @@
 #include <shellapi.h>
 
 #include "port/env.h"
+#include "port/file_path.h"
+#include "port/forwarding_env.h"
 #include "port/process.h"
+#include "port/wide_path_win32.h"
 
 namespace zivra {
+namespace {
+
+// The platform's Env with path texts in UTF-8: the tool's arguments come
+// from the UTF-16 command line, and a customer's file may be named in a
+// script the ANSI code page lacks.
+class Utf8NamesEnv : public ForwardingEnv {
+ public:
+  // No byte of a UTF-8 character's several is ASCII: none hides a
+  // separator.
+  bool IsLeadByte(unsigned char) override { return false; }
+
+  bool Resolve(const char* text, FilePath* path) override {
+    WidePath name;
+    bool resolved = name.Set(text, CP_UTF8);
+    wchar_t* block;
+    const wchar_t* wide = name.Release(&block);
+    path->Set(text, block, wide);
+    return resolved;
+  }
+
+  int32_t NameLength(const char* name, int32_t length) override {
+    if (length == 0) return 0;
+    int units = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name,
+                                      length, NULL, 0);
+    return units > 0 ? units : -1;
+  }
+};
+
+}  // namespace
 
 void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 }
+
+// Made once, it stays g_env until the process ends.
+void UseUtf8FileNames() { static Utf8NamesEnv env; }
 
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }

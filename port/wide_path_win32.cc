@@ -35,14 +35,14 @@ void WidePath::Clear() {
   text_ = nullptr;
 }
 
-bool WidePath::Set(const char* path) {
+bool WidePath::Set(const char* path, unsigned code_page) {
   Clear();
   size_t length = strlen(path);
   // One unit a byte at most.
   if (length == 0 || length >= 0x10000000) return false;
   wchar_t* wide = static_cast<wchar_t*>(malloc((length + 1) * sizeof(wchar_t)));
   if (wide == nullptr) return false;
-  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path,
+  int units = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, path,
                                     static_cast<int>(length), wide,
                                     static_cast<int>(length));
   if (units <= 0) {

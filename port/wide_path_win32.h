@@ -1,8 +1,9 @@
-// The installer's path text, bytes of the system's ANSI code page, as the
-// wide file and folder calls take it: converted exactly to UTF-16 and
-// resolved to a full path, which the \\?\ prefix lifts past MAX_PATH where
-// it is long. A text the script gives with \\?\ is taken as it stands:
-// Windows then turns no slashes and processes no . or .. either.
+// The installer's path text, bytes of the system's ANSI code page (the
+// tool's: UTF-8), as the wide file and folder calls take it: converted
+// exactly to UTF-16 and resolved to a full path, which the \\?\ prefix
+// lifts past MAX_PATH where it is long. A text given with \\?\ is taken
+// as it stands: Windows then turns no slashes and processes no . or ..
+// either.
 #ifndef ZIVRA_PORT_WIDE_PATH_WIN32_H_
 #define ZIVRA_PORT_WIDE_PATH_WIN32_H_
 
@@ -17,7 +18,9 @@ class WidePath {
 
   // False, and text() null, when path is empty, holds a byte sequence that
   // the code page does not define, does not resolve, or memory runs out.
-  bool Set(const char* path);
+  // code_page: the system's number of the bytes' code page (0, CP_ACP:
+  // the ANSI code page).
+  bool Set(const char* path, unsigned code_page = 0);
   // The full path, NUL-terminated: \\?\C:\... or \\?\UNC\server\... once
   // it is long, else C:\... or \\server\... as GetFullPathNameW gives it.
   const wchar_t* text() const { return text_; }

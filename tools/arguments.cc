@@ -47,6 +47,14 @@ std::string Refusal(const std::vector<std::string>& args,
   return "the options cannot be read";
 }
 
+// The code page texts are converted to, for a message.
+std::string TextCodePage(const Arguments& arguments) {
+  return arguments.code_page != 0
+             ? "code page " + std::to_string(arguments.code_page)
+             : "this machine's ANSI code page " +
+                   std::to_string(arguments.text_code_page);
+}
+
 }  // namespace
 
 const char kNamesDevice[] =
@@ -156,11 +164,8 @@ int ToInstallerBytes(const Arguments& arguments, const char* name,
     *bytes = text;
     return 0;
   }
-  std::string where = arguments.code_page != 0
-                          ? "code page " + std::to_string(arguments.code_page)
-                          : "this machine's ANSI code page " +
-                                std::to_string(arguments.text_code_page) +
-                                " (--codepage N names another)";
+  std::string where = TextCodePage(arguments);
+  if (arguments.code_page == 0) where += " (--codepage N names another)";
   switch (Utf8ToCodePage(arguments.text_code_page, text, bytes)) {
     case kConverted:
       return 0;
@@ -217,19 +222,6 @@ int TextBytes(const Arguments& arguments, const char* name,
     return Fail(kUsageError, std::string(name) + " holds a NUL byte");
   }
   return 0;
-}
-
-int FileName(const std::string& file, std::string* name) {
-  int system = ProgramCodePage();
-  if (system == 0) {
-    *name = file;
-    return 0;
-  }
-  if (Utf8ToCodePage(system, file, name) == kConverted) return 0;
-  return Fail(kUsageError,
-              "FILE: " + QuoteForMessage(file) +
-                  " has no form in this machine's ANSI code page " +
-                  std::to_string(system) + ": copy or rename it first");
 }
 
 bool ParseKey(const std::string& text, uint32_t* key) {
@@ -294,6 +286,17 @@ int KeyText(const Arguments& arguments, const std::string& file,
                                    " " + kNamesDevice);
     }
     return 0;
+  }
+  // FILE's own name: an installer can have used it only where the code
+  // page spells it.
+  if (arguments.text_code_page != 0 &&
+      Utf8ToCodePage(arguments.text_code_page, file, text) == kNoForm) {
+    return Fail(kUsageError,
+                "FILE: " + QuoteForMessage(file) + " has no form in " +
+                    TextCodePage(arguments) +
+                    FirstWithoutForm(arguments.text_code_page, file) +
+                    ", so no installer there wrote under that name: give the "
+                    "path text it used with --as (or its key with --key)");
   }
   return PathTextBytes(arguments, "FILE", file, text);
 }

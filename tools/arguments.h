@@ -87,12 +87,10 @@ int PathTextBytes(const Arguments& arguments, const char* name,
 int TextBytes(const Arguments& arguments, const char* name,
               const std::string& text, std::string* bytes);
 
-// The name to open FILE by: on Windows in the ANSI code page, exactly,
-// since the file code below takes byte names.
-int FileName(const std::string& file, std::string* name);
-
 // The path text that keys FILE: --key K's (a text of that key), --as's, or
-// FILE's own. Returns 0 or the exit code.
+// FILE's own, which must then have a form in the text code page. Returns
+// 0 or the exit code. FILE itself is opened by its name as given (in
+// UTF-8, port/process.h), whatever the path text.
 int KeyText(const Arguments& arguments, const std::string& file,
             std::string* text);
 

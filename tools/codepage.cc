@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "port/env.h"
 #include "port/process.h"
 
@@ -195,6 +197,42 @@ Conversion CodePageToUtf8(int code_page, const std::string& bytes,
   if (units < 0) return kNotValid;
   *utf8 = WideToUtf8(wide.data(), static_cast<size_t>(units));
   return kConverted;
+}
+
+std::string PrintableUtf8(int code_page, const std::string& bytes) {
+  std::string out, piece;
+  if (CodePageToUtf8(code_page, bytes, &out) == kConverted) return out;
+  // By pieces, and a piece that does not convert by characters: one byte,
+  // or two in a double-byte code page.
+  const size_t kPiece = 1 << 16;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = std::min(bytes.size(), at + kPiece);
+    if (CodePageToUtf8(code_page, bytes.substr(at, end - at), &piece) ==
+        kConverted) {
+      out += piece;
+      at = end;
+      continue;
+    }
+    while (at < end) {
+      size_t length = 1;
+      if (CodePageToUtf8(code_page, bytes.substr(at, 1), &piece) !=
+              kConverted &&
+          IsDoubleByte(code_page) && at + 1 < bytes.size() &&
+          CodePageToUtf8(code_page, bytes.substr(at, 2), &piece) ==
+              kConverted) {
+        length = 2;
+      }
+      if (piece.empty()) {
+        char escaped[8];
+        snprintf(escaped, sizeof escaped, "\\x%02X",
+                 static_cast<unsigned char>(bytes[at]));
+        piece = escaped;
+      }
+      out += piece;
+      at += length;
+    }
+  }
+  return out;
 }
 
 bool CodePageCharacters(int code_page, std::vector<uint32_t>* single,

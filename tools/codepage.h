@@ -25,6 +25,10 @@ Conversion Utf8ToCodePage(int code_page, const std::string& utf8,
 Conversion CodePageToUtf8(int code_page, const std::string& bytes,
                           std::string* utf8);
 
+// Code page bytes as UTF-8 for printing: converted where they make
+// characters there, and each byte that makes none as \xNN.
+std::string PrintableUtf8(int code_page, const std::string& bytes);
+
 // Every character of the code page by its bytes: (*single)[b] is the code
 // point of the one-byte character b, (*pairs)[lead << 8 | trail] that of a
 // two-byte character (filled for 932, 936, 949 and 950 only, else empty);

@@ -51,10 +51,11 @@ std::string NoTextReason(const Arguments& arguments, const char* bytes,
 }
 
 // What no command opens: a folder, or a device name where the platform
-// reads those. Returns 0 or the exit code.
-int Refused(const std::string& file, const std::string& name) {
-  if (IsFolder(name)) return Fail(kFailed, file + ": is a folder");
-  if (RefusedAsDevice(name.c_str()))
+// reads those. Returns 0 or the exit code. FILE is opened by its name as
+// given, in UTF-8 on Windows too (port/process.h).
+int Refused(const std::string& file) {
+  if (IsFolder(file)) return Fail(kFailed, file + ": is a folder");
+  if (RefusedAsDevice(file.c_str()))
     return Fail(kFailed, file + ": " + kNamesDevice);
   return 0;
 }
@@ -107,14 +108,13 @@ int Show(const Arguments& arguments) {
   if (arguments.positional.size() != 1)
     return Fail(kUsageError, "show takes one FILE");
   const std::string& file = arguments.positional[0];
-  std::string key_text, name;
+  std::string key_text;
   if (int code = KeyText(arguments, file, &key_text)) return code;
-  if (int code = FileName(file, &name)) return code;
-  if (int code = Refused(file, name)) return code;
+  if (int code = Refused(file)) return code;
   String plain;
   bool missing;
   String key(key_text.c_str());
-  if (!ReadScrambledFile(key, name.c_str(), &plain, &missing)) {
+  if (!ReadScrambledFile(key, file.c_str(), &plain, &missing)) {
     return Fail(kFailed, file + (missing ? ": no such file"
                                          : ": cannot be read" + FileCause()));
   }
@@ -144,11 +144,10 @@ int Show(const Arguments& arguments) {
     }
     out += "\n";
   } else if (arguments.code_page != 0) {
-    std::string bytes(plain.data, static_cast<size_t>(plain.length));
-    if (CodePageToUtf8(arguments.code_page, bytes, &out) != kConverted) {
-      // --force: what converts cannot be all of it; the bytes as they are.
-      out = bytes;
-    }
+    // UTF-8 throughout, --force's bytes that make no character as \xNN.
+    out = PrintableUtf8(
+        arguments.code_page,
+        std::string(plain.data, static_cast<size_t>(plain.length)));
   } else {
     out.assign(plain.data, static_cast<size_t>(plain.length));
   }
@@ -163,14 +162,13 @@ int Change(const Arguments& arguments) {
   if (arguments.positional.size() != 2)
     return Fail(kUsageError, arguments.command + " takes FILE and TEXT");
   const std::string& file = arguments.positional[0];
-  std::string key_text, text, name;
+  std::string key_text, text;
   if (int code = KeyText(arguments, file, &key_text)) return code;
   if (int code = TextBytes(arguments, "TEXT", arguments.positional[1], &text))
     return code;
-  if (int code = FileName(file, &name)) return code;
-  if (name.size() >= 1024)
+  if (file.size() >= 1024)
     return Fail(kUsageError, "FILE: a path holds at most 1023 bytes");
-  if (int code = Refused(file, name)) return code;
+  if (int code = Refused(file)) return code;
   String key(key_text.c_str());
   std::string no_text =
       NoTextReason(arguments, text.data(), static_cast<int32_t>(text.size()));
@@ -181,14 +179,15 @@ int Change(const Arguments& arguments) {
   if (arguments.command != "remove" &&
       (arguments.Has("as") ? NamesAnotherFile(key_text.c_str())
                            : RefusedAsAnotherFile(key_text.c_str())) &&
-      g_env->StatusOf(FilePath(name.c_str()), nullptr) == kMissing) {
-    return Fail(kUsageError,
-                (arguments.Has("as") ? "--as: " : "FILE: ") +
-                    QuoteForMessage(key_text) +
-                    " ends in a dot or a space or holds a colon: Windows opens "
-                    "another file for it; nothing written");
+      g_env->StatusOf(FilePath(file.c_str()), nullptr) == kMissing) {
+    return Fail(
+        kUsageError,
+        (arguments.Has("as") ? "--as: " : "FILE: ") +
+            QuoteForMessage(arguments.Has("as") ? arguments.Get("as") : file) +
+            " ends in a dot or a space or holds a colon: Windows opens "
+            "another file for it; nothing written");
   }
-  if (arguments.command != "remove" && !CopiesFit(name.c_str())) {
+  if (arguments.command != "remove" && !CopiesFit(file.c_str())) {
     return Fail(
         kFailed,
         file +
@@ -198,7 +197,7 @@ int Change(const Arguments& arguments) {
   const int code_page = RuleCodePage(arguments);
   if (arguments.command == "write") {
     if (text.empty()) return Fail(kFailed, "TEXT is empty: nothing written");
-    if (!WriteScrambledFile(key, name.c_str(), &text[0],
+    if (!WriteScrambledFile(key, file.c_str(), &text[0],
                             static_cast<int32_t>(text.size()), code_page)) {
       return Unchanged(file, "cannot be written");
     }
@@ -208,15 +207,15 @@ int Change(const Arguments& arguments) {
   if (arguments.command == "add") {
     return ListResult(
         arguments, file,
-        AddScrambledEntry(key, name.c_str(), String(text.c_str()), code_page));
+        AddScrambledEntry(key, file.c_str(), String(text.c_str()), code_page));
   }
   if (arguments.command == "remove") {
     return ListResult(arguments, file,
-                      RemoveScrambledEntry(key, name.c_str(),
+                      RemoveScrambledEntry(key, file.c_str(),
                                            String(text.c_str()), code_page));
   }
   switch (
-      AppendScrambledFile(key, name.c_str(), String(text.c_str()), code_page)) {
+      AppendScrambledFile(key, file.c_str(), String(text.c_str()), code_page)) {
     case kAppended:
       return 0;
     case kAlreadyPresent:

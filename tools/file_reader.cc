@@ -1,7 +1,5 @@
 #include "tools/file_reader.h"
 
-#include <errno.h>
-
 #include "port/env.h"
 #include "port/file_path.h"
 #include "tools/arguments.h"
@@ -19,10 +17,10 @@ bool ReadAll(FILE* file, std::string* text) {
 }
 
 int ReadWholeFile(const std::string& file, std::string* content) {
-  std::string name;
-  if (int code = FileName(file, &name)) return code;
+  // The name as given: UTF-8 on Windows too (port/process.h).
+  FilePath path(file.c_str());
   int64_t size = 0;
-  switch (g_env->StatusOf(FilePath(name.c_str()), &size)) {
+  switch (g_env->StatusOf(path, &size)) {
     case kFolder:
       return Fail(kFailed, file + ": is a folder");
     case kMissing:
@@ -34,16 +32,22 @@ int ReadWholeFile(const std::string& file, std::string* content) {
   }
   const std::string too_big = file + ": is over 2 GiB; no installer wrote it";
   if (static_cast<uint64_t>(size) > kMostRead) return Fail(kFailed, too_big);
-  errno = 0;
-  FILE* f = fopen(name.c_str(), "rb");
+  File* f = g_env->OpenRead(path);
   if (f == nullptr)
-    return Fail(kFailed, file + ": cannot be read" + ErrnoCause());
-  bool read = ReadAll(f, content);
-  bool error = ferror(f) != 0;
-  std::string cause = ErrnoCause();
-  fclose(f);
-  if (!read)
-    return Fail(kFailed, error ? file + ": cannot be read" + cause : too_big);
+    return Fail(kFailed, file + ": cannot be read" + FileCause());
+  char buffer[1 << 16];
+  size_t n;
+  bool fits = true;
+  while (fits && (n = g_env->Read(f, buffer, sizeof buffer)) > 0) {
+    fits = content->size() + n <= kMostRead;
+    if (fits) content->append(buffer, n);
+  }
+  // A short read is the end or an error: the size tells them apart.
+  bool whole = fits && content->size() >= static_cast<uint64_t>(size);
+  std::string cause = whole ? "" : FileCause();
+  g_env->Close(f);
+  if (!fits) return Fail(kFailed, too_big);
+  if (!whole) return Fail(kFailed, file + ": cannot be read" + cause);
   return 0;
 }
 

@@ -40,7 +40,7 @@ lengths=(8 12 16 24 32)
 # Profile names in each shape, and machine-wide folders on C: and D:.
 profiles=(bob jsmith Administrator user01 john.smith christopher.johnson
   anna-maria kowalski maria_garcia Owner guest2 dmitry.ivanov lukasz.nowak
-  tanaka mueller "" "")
+  tanaka mueller jsmith.CORP john.smith.CONTOSO "" "")
 user_template='C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
 machine_template='{}:\ProgramData\Zivra\editions.dat'
 

@@ -10,8 +10,9 @@ tool=("$@")
 part=${ZIVRA_TOOL_PART:-all}
 in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 case $part in
-  all | commands | codepages | codepage-refusals | scan-first | scan-files | scan-threads | \
-  scan-template | scan-none | scan-kernels | paths | keys | interrupt | contention) ;;
+  all | commands | codepages | codepage-refusals | file-names | utf8-columns | scan-first | \
+  scan-files | scan-threads | scan-template | scan-none | scan-kernels | paths | keys | \
+  interrupt | contention) ;;
   *) echo "tool_test.sh: no part $part" >&2; exit 1 ;;
 esac
 windows=; case "${tool[-1]}" in *.exe) windows=1 ;; esac
@@ -376,6 +377,111 @@ run 2 write --codepage 932 --as "C:\\$(printf 'ソ%.0s' $(seq 511))" long.dat x
 expect_error "at most 1023 bytes"
 run 0 show --codepage 932 --as "$long_path" long.dat;  expect "long --as in 932" "$out" x
 
+fi
+
+if in_part file-names; then
+# A customer's file named in a script this machine's ANSI code page lacks
+# (Cyrillic and CJK under 1252; under 932 a Cyrillic letter's last byte
+# is a lead byte): every command opens it by its exact name, which the
+# system shows back, and makes the folders on its path under theirs.
+export LC_ALL=C.UTF-8
+mkdir -p names && cd names || exit 1
+secret='C:\Users\Дмитрий\AppData\Roaming\Zivra\editions.dat'
+run 0 key --codepage 1251 "$secret"; key=${out%% *}
+# A name no list holds, longer than the random fillings.
+printf 'dmitrovskiy\n' > 'Имена.txt'
+# locale (the ANSI code page), FILE
+while read -r locale file; do
+  dir=$(dirname "$file")
+  on() { LC_ALL=$locale run "$@"; }
+  on 0 write --codepage 1251 --as "$secret" "$file" " Pro Studio"
+  expect "write makes $file under its own name" "$(ls "$dir" | grep -cxF "$(basename "$file")")" 1
+  on 0 append --codepage 1251 --as "$secret" "$file" Home
+  on 0 add --codepage 1251 --as "$secret" "$file" Max
+  on 0 add --codepage 1251 --as "$secret" "$file" Max
+  expect "add names $file" "$out" "already an entry: $file unchanged"
+  on 0 remove --codepage 1251 --key "$key" "$file" Studio
+  on 0 show --codepage 1251 --as "$secret" "$file"
+  expect "every command on $file" "$out" " Pro Home Max"
+  on 0 recover --codepage ascii --keys "$key-$key" --template 'C:\Users\{}\x' --words 'Имена.txt' "$file"
+  expect "recover reads $file" "$(head -n1 out.txt | awk '{print $2}')" "$key"
+  expect "nothing beside $file" "$(ls "$dir" | grep -c zvr)" 0
+done <<'CASES'
+C.UTF-8     Дмитрий.dat
+C.UTF-8     田中/editions.dat
+ja_JP.UTF-8 Д/Ж.dat
+CASES
+run 0 key 'C:\Users\dmitrovskiy\AppData\Roaming\Zivra\editions.dat'
+run 0 paths --key "${out%% *}" --words 'Имена.txt' 'C:\Users\{}\AppData\Roaming\Zivra\editions.dat'
+expect "paths --words reads a file of that name" "$(sed -n 2p out.txt | awk '{print $2}')" '"dmitrovskiy"'
+# A file that another program made under such a name.
+cp Дмитрий.dat 漢字.dat
+run 0 show --codepage 1251 --key "$key" 漢字.dat; expect "a file made elsewhere" "$out" " Pro Home Max"
+# Without --as or --key its own name would be the path text: no installer
+# here wrote under a name its code page lacks.
+if [ -n "$windows" ]; then
+  run 2 show 漢字.dat
+  expect_error "FILE: \"漢字.dat\" has no form in this machine's ANSI code page 1252 (漢, U+6F22), so no installer there wrote under that name: give the path text it used with --as (or its key with --key)"
+  run 2 write 漢字.dat Pro;   expect_error "give the path text it used with --as"
+  LC_ALL=ru_RU.UTF-8 run 0 write Дмитрий.dat Pro
+  LC_ALL=ru_RU.UTF-8 run 0 show Дмитрий.dat;  expect "under its own name in 1251" "$out" Pro
+fi
+run 2 show --codepage 1252 漢字.dat
+expect_error 'FILE: "漢字.dat" has no form in code page 1252 (漢, U+6F22), so no installer there wrote under that name: give the path text it used with --as'
+run 2 add --codepage 1252 new-漢.dat Pro;  expect_error "give the path text it used with --as"
+expect "nothing made by a refusal" "$(ls | grep -c new-)" 0
+cd .. || exit 1
+fi
+
+if in_part utf8-columns; then
+# Under --codepage every column and message that carries an installer's
+# text is UTF-8: the content, the path a template fills, the names.
+export LC_ALL=C.UTF-8
+mkdir -p columns && cd columns || exit 1
+template_of() { printf '%s' "C:\\Users\\{}\\AppData\\Roaming\\$1\\editions.dat"; }
+# code page, a folder in its script, the content
+while read -r cp folder content; do
+  content=" ${content//_/ }"
+  template=$(template_of "$folder")
+  path=${template/\{\}/bob}
+  file="$folder.dat"
+  valid() {  # valid WHAT FILE: the file is UTF-8 throughout
+    expect "$1 is UTF-8" "$(iconv -f UTF-8 -t UTF-8 "$2" >/dev/null 2>&1 && echo yes)" yes
+  }
+  run 0 write --codepage "$cp" --as "$path" "$file" "$content"
+  run 0 key --codepage "$cp" "$path"; key=${out%% *}
+  run 0 show --codepage "$cp" --as "$path" "$file"
+  expect "$cp: show" "$out" "$content"
+  run 0 show --codepage "$cp" --force --as 'C:\other.dat' "$file"
+  valid "$cp: show --force of another key's bytes" out.txt
+  scan=(recover --codepage "$cp" --keys "$key-$key" --template "$template")
+  run 0 "${scan[@]}" "$file"
+  valid "$cp: recover" out.txt
+  expect "$cp: recover's content and path" "$(head -n1 out.txt | grep -cF "\"$content\"  $path  $cp")" 1
+  run 0 "${scan[@]}" --format tsv "$file"
+  valid "$cp: recover --format tsv" out.txt
+  expect "$cp: tsv's file, content, path and code page" "$(cut -f1,6-8 out.txt)" \
+    "$file"$'\t'"$content"$'\t'"$path"$'\t'"$cp"
+  run 0 "${scan[@]}" --format json "$file"
+  expect "$cp: json's file, content and path" "$(python3 -c '
+import json, sys
+c = json.load(open("out.txt", encoding="utf-8"))[0]
+print(c["file"], c["start"], c["path"], c["codepage"], sep="|")')" "$file|$content|$path|$cp"
+  run 0 paths --codepage "$cp" --key "$key" --top 1 "$template"
+  valid "$cp: paths" out.txt
+  expect "$cp: paths' filled template" "$(sed -n 2p out.txt | awk '{print $2, $4}')" "\"bob\" $path"
+  run 2 write --codepage "$cp" --as "C:\\$folder." new.dat Pro
+  expect_error "--as: \"C:\\\\$folder.\" ends in a dot or a space or holds a colon"
+  run 0 add --codepage "$cp" --as "$path" "$file" x
+  run 0 add --codepage "$cp" --as "$path" "$file" x
+  expect "$cp: add's message" "$out" "already an entry: $file unchanged"
+done <<'CASES'
+1251 Жук       Домашняя_Профессиональная
+1253 Ωmega     Οικιακή_Επαγγελματική
+932  ソフト     プロ_スタジオ_ホーム_家庭用
+936  软件      专业版_家庭版_旗舰版
+CASES
+cd .. || exit 1
 fi
 
 # --- recover, paths and --key: the key of a file whose path text is
