@@ -246,12 +246,7 @@ int32_t Win32Env::ToWide(int code_page, const char* bytes, int32_t length,
 }
 
 bool Win32Env::Resolve(const char* text, FilePath* path) {
-  WidePath name;
-  bool resolved = name.Set(text);
-  wchar_t* block;
-  const wchar_t* wide = name.Release(&block);
-  path->Set(text, block, wide);
-  return resolved;
+  return ResolveInCodePage(text, CP_ACP, path);
 }
 
 PathKind Win32Env::StatusOf(const FilePath& path, int64_t* size) {
@@ -606,10 +601,7 @@ void Win32Env::SyncFolder(const FilePath& path) {
 }
 
 int32_t Win32Env::NameLength(const char* name, int32_t length) {
-  if (length == 0) return 0;
-  int units = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, length,
-                                    NULL, 0);
-  return units > 0 ? units : -1;
+  return WideUnits(name, length, CP_ACP);
 }
 
 // The lock takes the full path that the file calls take, so that two

@@ -27,19 +27,11 @@ class Utf8NamesEnv : public ForwardingEnv {
   bool IsLeadByte(unsigned char) override { return false; }
 
   bool Resolve(const char* text, FilePath* path) override {
-    WidePath name;
-    bool resolved = name.Set(text, CP_UTF8);
-    wchar_t* block;
-    const wchar_t* wide = name.Release(&block);
-    path->Set(text, block, wide);
-    return resolved;
+    return ResolveInCodePage(text, CP_UTF8, path);
   }
 
   int32_t NameLength(const char* name, int32_t length) override {
-    if (length == 0) return 0;
-    int units = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name,
-                                      length, NULL, 0);
-    return units > 0 ? units : -1;
+    return WideUnits(name, length, CP_UTF8);
   }
 };
 

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "port/file_path.h"
+
 namespace zivra {
 
 namespace {
@@ -90,6 +92,22 @@ bool WidePath::Set(const char* path, unsigned code_page) {
     memcpy(text_, L"\\\\?\\UNC", 7 * sizeof(wchar_t));
   }
   return true;
+}
+
+bool ResolveInCodePage(const char* text, unsigned code_page, FilePath* path) {
+  WidePath name;
+  bool resolved = name.Set(text, code_page);
+  wchar_t* block;
+  const wchar_t* wide = name.Release(&block);
+  path->Set(text, block, wide);
+  return resolved;
+}
+
+int32_t WideUnits(const char* name, int32_t length, unsigned code_page) {
+  if (length == 0) return 0;
+  int units = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, name,
+                                    length, NULL, 0);
+  return units > 0 ? units : -1;
 }
 
 }  // namespace zivra

@@ -7,7 +7,11 @@
 #ifndef ZIVRA_PORT_WIDE_PATH_WIN32_H_
 #define ZIVRA_PORT_WIDE_PATH_WIN32_H_
 
+#include <stdint.h>
+
 namespace zivra {
+
+class FilePath;
 
 class WidePath {
  public:
@@ -41,6 +45,14 @@ class WidePath {
   wchar_t* block_;
   wchar_t* text_;
 };
+
+// Env::Resolve and Env::NameLength for texts in code_page (0: the ANSI
+// code page), one body for the DLL's texts and for the tool's UTF-8.
+// *path gets text and its full path, none where it has no form (false).
+bool ResolveInCodePage(const char* text, unsigned code_page, FilePath* path);
+// The UTF-16 units that the length bytes of name make; -1 where they are
+// no text of the code page.
+int32_t WideUnits(const char* name, int32_t length, unsigned code_page);
 
 }  // namespace zivra
 
