@@ -6,14 +6,30 @@
 
 namespace zivra {
 
-bool ReadAll(FILE* file, std::string* text) {
+namespace {
+
+// Appends what read gives, a block at a time, while it fits within
+// kMostRead: false when there is more.
+template <typename ReadBlock>
+bool AppendAll(ReadBlock read, std::string* text) {
   char buffer[1 << 16];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) {
+  while ((n = read(buffer, sizeof buffer)) > 0) {
     if (text->size() + n > kMostRead) return false;
     text->append(buffer, n);
   }
-  return ferror(file) == 0;
+  return true;
+}
+
+}  // namespace
+
+bool ReadAll(FILE* file, std::string* text) {
+  return AppendAll(
+             [file](char* bytes, size_t count) {
+               return fread(bytes, 1, count, file);
+             },
+             text) &&
+         ferror(file) == 0;
 }
 
 int ReadWholeFile(const std::string& file, std::string* content) {
@@ -35,13 +51,9 @@ int ReadWholeFile(const std::string& file, std::string* content) {
   File* f = g_env->OpenRead(path);
   if (f == nullptr)
     return Fail(kFailed, file + ": cannot be read" + FileCause());
-  char buffer[1 << 16];
-  size_t n;
-  bool fits = true;
-  while (fits && (n = g_env->Read(f, buffer, sizeof buffer)) > 0) {
-    fits = content->size() + n <= kMostRead;
-    if (fits) content->append(buffer, n);
-  }
+  bool fits = AppendAll(
+      [f](char* bytes, size_t count) { return g_env->Read(f, bytes, count); },
+      content);
   // A short read is the end or an error: the size tells them apart.
   bool whole = fits && content->size() >= static_cast<uint64_t>(size);
   std::string cause = whole ? "" : FileCause();
